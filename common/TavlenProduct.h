@@ -1,0 +1,49 @@
+#pragma once
+
+// The product's identity and the folders it keeps and finds its files in.
+// Every constant has one definition for the whole library; they are built when the library is
+// loaded, in the order declared here (a derived constant after the ones it is made from), and
+// the folder constants keep the special folders the system reported at that moment.
+// Building them creates nothing on disk.
+
+#include <juce_core/juce_core.h>
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace Tavlen::Product
+{
+extern const juce::String identifier;        // "BrenvikWobbleton", no spaces
+extern const juce::String maker;             // "Tavlen"
+extern const juce::String version;           // "1.0.0"
+extern const juce::String manualSuffix;      // " Manual.pdf"
+extern const juce::String settingsExtension; // ".settings"
+extern const juce::String wavExtension;      // "wav"
+extern const juce::String wildcardPrefix;    // "*."
+extern const juce::String wavWildcard;       // "*.wav"
+
+extern const juce::File userFolder;           // <user documents>/Tavlen
+extern const juce::File commonFolder;         // <common application data>/Tavlen
+extern const juce::File appDataFolder;        // <user application data>/BrenvikWobbleton
+extern const juce::File desktopFolder;        // <user desktop>
+extern const juce::File librariesFolder;      // commonFolder/Libraries
+extern const juce::File userManualsFolder;    // commonFolder/User Manuals
+extern const juce::File defaultPresetsFolder; // commonFolder/Default Presets
+extern const juce::File miscFolder;           // commonFolder/Misc
+extern const juce::File settingsFolder;       // userFolder/Settings
+extern const juce::File userPresetsFolder;    // userFolder/Presets
+
+extern const juce::String website;         // the maker's web site, ending in "/"
+extern const juce::String productPageLink; // this product's page on it
+
+extern const juce::String presetExtension; // "twbnp", without the dot
+
+// userPresetsFolder/<identifier>; with keepSpaces false the identifier loses its spaces.
+// Only computes the path.
+juce::File productPresetFolder (bool keepSpaces);
+
+// productPresetFolder (keepSpaces)/"Init.<extension>"; the extension comes without its dot.
+juce::File initPresetFile (const juce::String& extension, bool keepSpaces);
+
+// Names the application settings file in settingsFile and, when nothing exists at that path yet,
+// creates it from the defaults. An existing file is never rewritten; failures are silent.
+void ensureSettingsFile (const juce::ValueTree& defaults, juce::File& settingsFile);
+} // namespace Tavlen::Product

@@ -1,0 +1,201 @@
+#include "host/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+// The whole text must be a finite number.
+std::optional<double> parseNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty())
+        return {};
+
+    const auto utf8 = trimmed.toStdString();
+    char* end = nullptr;
+    errno = 0;
+    const auto value = std::strtod (utf8.c_str(), &end);
+
+    if (end != utf8.c_str() + utf8.size() || errno == ERANGE || ! std::isfinite (value))
+        return {};
+    return value;
+}
+
+std::optional<int> parseWholeNumber (const juce::String& text)
+{
+    const auto value = parseNumber (text);
+    if (! value.has_value() || *value != std::floor (*value) || std::abs (*value) > 1.0e9)
+        return {};
+    return (int) *value;
+}
+
+juce::File fileArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+} // namespace
+
+std::optional<CommandLine> CommandLine::parse (const juce::StringArray& arguments, juce::String& error)
+{
+    CommandLine commandLine;
+    commandLine.mode = Mode::render;
+    juce::StringArray files;
+    bool demo = false;
+    bool info = false;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        auto nextValue = [&] () -> std::optional<juce::String>
+        {
+            if (i + 1 >= arguments.size())
+            {
+                error = argument + " needs a value";
+                return {};
+            }
+            return arguments[++i];
+        };
+
+        if (argument == "--help" || argument == "-h")
+        {
+            commandLine.mode = Mode::help;
+            return commandLine;
+        }
+        else if (argument == "--info")
+        {
+            info = true;
+        }
+        else if (argument == "--demo")
+        {
+            demo = true;
+        }
+        else if (argument == "--host-bypass")
+        {
+            commandLine.settings.hostBypass = true;
+        }
+        else if (argument == "--set")
+        {
+            const auto assignment = nextValue();
+            if (! assignment)
+                return {};
+
+            const auto name = assignment->upToFirstOccurrenceOf ("=", false, false).trim();
+            const auto valueText = assignment->fromFirstOccurrenceOf ("=", false, false);
+            if (! assignment->contains ("=") || name.isEmpty())
+            {
+                error = "--set needs NAME=VALUE, got '" + *assignment + "'";
+                return {};
+            }
+
+            const auto value = parseNumber (valueText);
+            if (! value.has_value())
+            {
+                error = "the value of " + name + " is not a number: '" + valueText + "'";
+                return {};
+            }
+            if (*value < 0.0 || *value > 1.0)
+            {
+                error = "the value of " + name + " must lie between 0 and 1, got " + valueText.trim();
+                return {};
+            }
+            commandLine.settings.parameterValues.emplace_back (name, (float) *value);
+        }
+        else if (argument == "--bpm")
+        {
+            const auto text = nextValue();
+            if (! text)
+                return {};
+            const auto bpm = parseNumber (*text);
+            if (! bpm.has_value() || *bpm <= 0.0 || *bpm > 1000.0)
+            {
+                error = "--bpm needs a tempo above 0 and at most 1000, got '" + *text + "'";
+                return {};
+            }
+            commandLine.settings.bpm = *bpm;
+        }
+        else if (argument == "--block")
+        {
+            const auto text = nextValue();
+            if (! text)
+                return {};
+            const auto blockSize = parseWholeNumber (*text);
+            if (! blockSize.has_value() || *blockSize < 1 || *blockSize > maximumBlockSize)
+            {
+                error = "--block needs a whole number from 1 to " + juce::String (maximumBlockSize) + ", got '" + *text + "'";
+                return {};
+            }
+            commandLine.settings.blockSize = *blockSize;
+        }
+        else if (argument == "--channels")
+        {
+            const auto text = nextValue();
+            if (! text)
+                return {};
+            const auto channels = parseWholeNumber (*text);
+            if (! channels.has_value() || (*channels != 1 && *channels != 2))
+            {
+                error = "--channels needs 1 or 2, got '" + *text + "'";
+                return {};
+            }
+            commandLine.settings.outputChannels = *channels;
+        }
+        else if (argument.startsWith ("-") && argument.length() > 1)
+        {
+            error = "unknown option '" + argument + "'";
+            return {};
+        }
+        else
+        {
+            files.add (argument);
+        }
+    }
+
+    if (info)
+    {
+        if (demo || ! files.isEmpty())
+        {
+            error = "--info takes no files";
+            return {};
+        }
+        commandLine.mode = Mode::info;
+        return commandLine;
+    }
+
+    if (demo)
+    {
+        if (files.size() != 1)
+        {
+            error = "--demo needs exactly one output file";
+            return {};
+        }
+        commandLine.mode = Mode::demo;
+        commandLine.outputFile = fileArgument (files[0]);
+        return commandLine;
+    }
+
+    if (files.size() != 2)
+    {
+        error = files.isEmpty() ? "no input and output file given (see --help)" : "expected an input and an output file";
+        return {};
+    }
+
+    commandLine.inputFile = fileArgument (files[0]);
+    commandLine.outputFile = fileArgument (files[1]);
+    return commandLine;
+}
+
+juce::String CommandLine::usage()
+{
+    return "usage: brenvik-wobbleton --info\n"
+           "       brenvik-wobbleton [options] IN.wav OUT.wav\n"
+           "       brenvik-wobbleton [options] --demo OUT.wav\n"
+           "options:\n"
+           "  --set NAME=VALUE  set a parameter (name or ID) to a normalised value 0..1; repeatable\n"
+           "  --bpm BPM         host tempo reported by the play head (default: no play head)\n"
+           "  --block N         host block size (default 1024)\n"
+           "  --channels 1|2    output channels (default: as the input)\n"
+           "  --host-bypass     render with the host's master bypass on\n";
+}

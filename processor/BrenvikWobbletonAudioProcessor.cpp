@@ -1,0 +1,353 @@
+#include "processor/BrenvikWobbletonAudioProcessor.h"
+
+#include "common/TavlenProduct.h"
+
+#include <cmath>
+
+namespace
+{
+const juce::StringArray noteDivisions { "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T",
+                                        "1/8D", "1/8", "1/8T", "1/16D", "1/16", "1/16T", "1/32D", "1/32", "1/32T" };
+
+constexpr int parameterVersionHint = 1;
+
+juce::String limitLength (juce::String text, int maximumLength)
+{
+    return maximumLength > 0 ? text.substring (0, maximumLength) : text;
+}
+
+// The shared control curve (81^x - 1) / 80, in single precision.
+float controlCurve (float x)
+{
+    return (std::pow (81.0f, x) - 1.0f) * 0.0125f;
+}
+
+juce::AudioParameterBool* makeSwitch (const char* id, const char* name, bool defaultValue)
+{
+    return new juce::AudioParameterBool (juce::ParameterID { id, parameterVersionHint }, name, defaultValue);
+}
+
+juce::AudioParameterFloat* makeContinuous (const char* id, const char* name, float defaultValue, const char* label,
+                                           juce::String (*toText) (float, int))
+{
+    return new juce::AudioParameterFloat (juce::ParameterID { id, parameterVersionHint }, name,
+                                          juce::NormalisableRange<float> (0.0f, 1.0f, 0.00001f, 1.0f), defaultValue,
+                                          juce::AudioParameterFloatAttributes().withLabel (label).withStringFromValueFunction (toText));
+}
+} // namespace
+
+//==============================================================================
+BrenvikWobbletonAudioProcessor::BrenvikWobbletonAudioProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      presetExtension_ (Tavlen::Product::presetExtension)
+{
+    // Creation order is the parameter order of the whole system: the framework's index of each
+    // parameter equals its index in the program table and in the effect.
+    addParameterWithRecord (onBypass_ = makeSwitch ("BWbt_000000", "onBypass", true));
+    addParameterWithRecord (linkOn_ = makeSwitch ("BWbt_000100", "linkOn", false));
+    addParameterWithRecord (rateSensitivity_ = makeContinuous ("BWbt_000200", "rateSensitivity", 0.0f, "", scaledValueToText));
+    addParameterWithRecord (rateRise_ = makeContinuous ("BWbt_000300", "rateRise", 0.0f, "ms", riseTimeToText));
+    addParameterWithRecord (rateInvertOn_ = makeSwitch ("BWbt_000400", "rateInvertOn", false));
+    addParameterWithRecord (rateFreq_ = makeContinuous ("BWbt_000500", "rateFreq", 0.76973f, "Hz", rateToText));
+    addParameterWithRecord (rateFreqSync_ = new juce::AudioParameterChoice (juce::ParameterID { "BWbt_000501", parameterVersionHint },
+                                                                            "rateFreqSync", noteDivisions, 3));
+    addParameterWithRecord (depthSensitivity_ = makeContinuous ("BWbt_000600", "depthSensitivity", 0.0f, "", scaledValueToText));
+    addParameterWithRecord (depthRise_ = makeContinuous ("BWbt_000700", "depthRise", 0.0f, "ms", riseTimeToText));
+    addParameterWithRecord (depthInvertOn_ = makeSwitch ("BWbt_000800", "depthInvertOn", false));
+    addParameterWithRecord (depthAmount_ = makeContinuous ("BWbt_000900", "depthAmount", 0.36598f, "", scaledValueToText));
+    addParameterWithRecord (level_ = makeContinuous ("BWbt_001000", "level", 0.75291f, "", scaledValueToText));
+    addParameterWithRecord (stereo_ = makeSwitch ("BWbt_001100", "stereo", false));
+    addParameterWithRecord (syncOn_ = makeSwitch ("BWbt_001200", "syncOn", false));
+
+    initFactoryPrograms();
+}
+
+BrenvikWobbletonAudioProcessor::~BrenvikWobbletonAudioProcessor()
+{
+    lastStateXml_.reset();
+}
+
+void BrenvikWobbletonAudioProcessor::addParameterWithRecord (juce::AudioProcessorParameter* parameter)
+{
+    const auto index = parameterRecords_.size();
+    addParameter (parameter);
+    parameterRecords_.add (new ParameterRecord (ParameterRecord::fromParameter (index, *parameter)));
+    parameter->addListener (this);
+}
+
+//==============================================================================
+const juce::String BrenvikWobbletonAudioProcessor::getName() const { return "Brenvik Wobbleton"; }
+void BrenvikWobbletonAudioProcessor::releaseResources() {}
+double BrenvikWobbletonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool BrenvikWobbletonAudioProcessor::acceptsMidi() const { return false; }
+bool BrenvikWobbletonAudioProcessor::producesMidi() const { return false; }
+bool BrenvikWobbletonAudioProcessor::isMidiEffect() const { return false; }
+bool BrenvikWobbletonAudioProcessor::hasEditor() const { return true; }
+
+juce::AudioProcessorEditor* BrenvikWobbletonAudioProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool BrenvikWobbletonAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto input = layouts.getMainInputChannelSet();
+    const auto output = layouts.getMainOutputChannelSet();
+
+    if (output == juce::AudioChannelSet::mono())
+        return input == juce::AudioChannelSet::mono();
+    if (output == juce::AudioChannelSet::stereo())
+        return input == juce::AudioChannelSet::mono() || input == juce::AudioChannelSet::stereo();
+    return false;
+}
+
+//==============================================================================
+void BrenvikWobbletonAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    blockSize_ = maximumExpectedSamplesPerBlock;
+
+    const bool grown = maximumExpectedSamplesPerBlock > maxBlockSize_;
+    if (grown)
+        maxBlockSize_ = maximumExpectedSamplesPerBlock;
+
+    autoVibrato_.setSampleRate ((float) sampleRate);
+    autoVibrato_.prepare (blockSize_, grown);
+    syncAllParamsToDsp();
+    isPrepared_ = true;
+}
+
+void BrenvikWobbletonAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    const auto numIns = getTotalNumInputChannels();
+    const auto numOuts = juce::jmin (getTotalNumOutputChannels(), buffer.getNumChannels());
+    const auto numSamples = buffer.getNumSamples();
+
+    if (! buffer.hasBeenCleared())
+        for (auto channel = numIns; channel < numOuts; ++channel)
+            buffer.clear (channel, 0, numSamples);
+
+    if (! isPrepared_ || numOuts <= 0)
+        return;
+
+    if (isSuspended())
+    {
+        for (auto channel = 0; channel < numOuts; ++channel)
+            buffer.clear (channel, 0, numSamples);
+        return;
+    }
+
+    auto* left = buffer.getWritePointer (0);
+    float* right = nullptr;
+
+    if (numOuts > 1)
+    {
+        right = buffer.getWritePointer (1);
+        if (numIns <= 1)
+            juce::FloatVectorOperations::copy (right, left, numSamples);
+    }
+
+    readHostTempo();
+
+    if (right != nullptr)
+        autoVibrato_.processStereo (left, right, numSamples);
+    else
+        autoVibrato_.processMono (left, numSamples);
+}
+
+void BrenvikWobbletonAudioProcessor::readHostTempo()
+{
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return;
+
+    // The framework's older position query fills the whole structure, with the framework's
+    // defaults (120 bpm, 4/4) for anything the host does not report.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    playHead->getCurrentPosition (positionInfo_);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    const auto bpm = (float) positionInfo_.bpm;
+
+    // Written as a negated equality so that a NaN on either side counts as a change.
+    if (! (bpm == hostBpm_))
+    {
+        hostBpm_ = bpm;
+        autoVibrato_.setBpm (bpm);
+    }
+}
+
+void BrenvikWobbletonAudioProcessor::syncAllParamsToDsp()
+{
+    autoVibrato_.reset();
+    autoVibrato_.setBpm (hostBpm_);
+
+    const auto& parameters = getParameters();
+    for (int i = 0; i < numParameters; ++i)
+        autoVibrato_.setParameter (i, parameters[i]->getValue());
+
+    autoVibrato_.initialise();
+    parametersSynced_ = true;
+}
+
+void BrenvikWobbletonAudioProcessor::resyncIfPrepared()
+{
+    if (isPrepared_)
+        syncAllParamsToDsp();
+}
+
+//==============================================================================
+void BrenvikWobbletonAudioProcessor::parameterValueChanged (int parameterIndex, float newValue)
+{
+    if (parameterIndex < 0 || parameterIndex >= parameterRecords_.size())
+        return;
+
+    auto& program = programs_[currentProgram_];
+    program.values[program.activeChannel][parameterIndex] = newValue;
+    parametersChanged_ = true;
+
+    // The effect gets the value as the parameter holds it (snapped, or index / 18), the
+    // program table the value as it was sent.
+    autoVibrato_.setParameter (parameterIndex, getParameters()[parameterIndex]->getValue());
+
+    if (parametersSynced_)
+        autoVibrato_.parameterChanged (parameterIndex);
+
+    presetStateChanged_ = true;
+}
+
+void BrenvikWobbletonAudioProcessor::parameterGestureChanged (int, bool) {}
+
+void BrenvikWobbletonAudioProcessor::setParameterNotifyingHost (int index, float value)
+{
+    if (index < 0 || index >= numParameters)
+        return;
+
+    getParameters()[index]->setValueNotifyingHost (value);
+}
+
+float BrenvikWobbletonAudioProcessor::getProgramValue (int index) const
+{
+    if (index < 0 || index >= numParameters)
+        return 0.0f;
+
+    const auto& program = programs_[currentProgram_];
+    return program.values[program.activeChannel][index];
+}
+
+void BrenvikWobbletonAudioProcessor::notifyParameterChanged (int index)
+{
+    if (parametersSynced_ && index >= 0 && index < numParameters)
+        autoVibrato_.parameterChanged (index);
+}
+
+float BrenvikWobbletonAudioProcessor::getDefaultNormalisedValue (int index) const
+{
+    if (auto* record = parameterRecords_[index])
+        return record->normalisedDefault();
+    return 0.0f;
+}
+
+juce::String BrenvikWobbletonAudioProcessor::getParameterNameAt (int index) const
+{
+    if (auto* record = parameterRecords_[index])
+        return record->name;
+    return {};
+}
+
+//==============================================================================
+juce::String BrenvikWobbletonAudioProcessor::scaledValueToText (float x, int maximumLength)
+{
+    return limitLength (juce::String (x * 10.0f, 2), maximumLength);
+}
+
+juce::String BrenvikWobbletonAudioProcessor::riseTimeToText (float x, int maximumLength)
+{
+    return limitLength (juce::String (controlCurve (x) * 4000.0f, 1), maximumLength);
+}
+
+juce::String BrenvikWobbletonAudioProcessor::rateToText (float x, int maximumLength)
+{
+    return limitLength (juce::String ((double) controlCurve (x) * 20.0, 2), maximumLength);
+}
+
+//==============================================================================
+int BrenvikWobbletonAudioProcessor::getNumPrograms() { return numPrograms; }
+int BrenvikWobbletonAudioProcessor::getCurrentProgram() { return currentProgram_; }
+void BrenvikWobbletonAudioProcessor::changeProgramName (int, const juce::String&) {}
+
+void BrenvikWobbletonAudioProcessor::setCurrentProgram (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return;
+
+    currentProgram_ = index;
+
+    runBulkRewrite ([this]
+    {
+        const auto& program = programs_[currentProgram_];
+        const auto& parameters = getParameters();
+        for (int i = 0; i < numParameters; ++i)
+            parameters[i]->setValueNotifyingHost (program.values[program.activeChannel][i]);
+    });
+
+    parametersChanged_ = true;
+    programChanged_ = true;
+    presetStateChanged_ = true;
+}
+
+const juce::String BrenvikWobbletonAudioProcessor::getProgramName (int index)
+{
+    if (index < 0 || index >= numPrograms)
+        return {};
+
+    const auto& program = programs_[index];
+    return Tavlen::Product::productPresetFolder (false)
+        .getChildFile (program.presetPath[program.activeChannel])
+        .getFileNameWithoutExtension();
+}
+
+void BrenvikWobbletonAudioProcessor::copyChannelValues (int from, int to)
+{
+    if (from < 0 || from >= ProgramSlot::numChannels || to < 0 || to >= ProgramSlot::numChannels)
+        return;
+
+    auto& program = programs_[currentProgram_];
+    std::copy (std::begin (program.values[from]), std::end (program.values[from]), std::begin (program.values[to]));
+}
+
+void BrenvikWobbletonAudioProcessor::initFactoryPrograms()
+{
+    currentProgram_ = 0;
+
+    for (auto& program : programs_)
+    {
+        program.activeChannel = 0;
+        for (int channel = 0; channel < ProgramSlot::numChannels; ++channel)
+        {
+            program.presetPath[channel] = "Old Timer." + presetExtension_;
+            for (int i = 0; i < numParameters; ++i)
+                program.values[channel][i] = parameterRecords_[i]->normalisedDefault();
+        }
+    }
+
+    // Quietly: neither the host nor the listeners hear of the factory values.
+    const auto& parameters = getParameters();
+    for (int i = 0; i < numParameters; ++i)
+        parameters[i]->setValue (programs_[0].values[0][i]);
+}
+
+//==============================================================================
+void BrenvikWobbletonAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
+void BrenvikWobbletonAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&) {}
+void BrenvikWobbletonAudioProcessor::setStateInformation (const void*, int) {}
+void BrenvikWobbletonAudioProcessor::setCurrentProgramStateInformation (const void*, int) {}
+
+//==============================================================================
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new BrenvikWobbletonAudioProcessor();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include "dsp/AutoVibrato.h"
+#include "processor/ParameterRecord.h"
+#include "processor/ProgramSlot.h"
+
+// The host-facing audio processor: 14 parameters, a table of 12 programs with A/B sets, and the
+// AutoVibrato effect it drives. One instance per plug-in insert; the framework's client creates
+// it through createPluginFilter and holds its callback lock around every block.
+class BrenvikWobbletonAudioProcessor : public juce::AudioProcessor,
+                                       public juce::AudioProcessorParameter::Listener
+{
+public:
+    static constexpr int numParameters = 14;
+    static constexpr int numPrograms = 12;
+
+    BrenvikWobbletonAudioProcessor();
+    ~BrenvikWobbletonAudioProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    bool isMidiEffect() const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    //==============================================================================
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    //==============================================================================
+    // Services for the editor, on the message thread.
+    void setParameterNotifyingHost (int index, float value);
+    float getProgramValue (int index) const;
+    void resyncIfPrepared();
+    void copyChannelValues (int from, int to);
+
+    // Rewrites all parameters at once (program switch, A/B switch, preset load): processing is
+    // suspended while rewrite() sets the parameters with host notification, then the effect is
+    // synchronised afresh, so it never runs on a half-written set.
+    template <typename RewriteFn>
+    void runBulkRewrite (RewriteFn&& rewrite)
+    {
+        suspendProcessing (true);
+        parametersSynced_ = false;
+        rewrite();
+        if (isPrepared_)
+            syncAllParamsToDsp();
+        suspendProcessing (false);
+    }
+
+    // Not called by the system itself.
+    void notifyParameterChanged (int index);
+    float getDefaultNormalisedValue (int index) const;
+    juce::String getParameterNameAt (int index) const;
+
+    // Value texts of the continuous parameters (x normalised; maximumLength 0 or less: whole text).
+    static juce::String scaledValueToText (float x, int maximumLength);
+    static juce::String riseTimeToText (float x, int maximumLength);
+    static juce::String rateToText (float x, int maximumLength);
+
+    //==============================================================================
+    std::unique_ptr<juce::XmlElement> lastStateXml_;
+    int blockSize_ = 512;
+    int maxBlockSize_ = 0;
+    int currentProgram_ = 0;
+    ProgramSlot programs_[numPrograms];
+    juce::OwnedArray<ParameterRecord> parameterRecords_;
+    float hostBpm_ = 120.0f;
+    juce::AudioPlayHead::CurrentPositionInfo positionInfo_;
+
+    juce::AudioParameterBool* onBypass_ = nullptr;
+    juce::AudioParameterBool* linkOn_ = nullptr;
+    juce::AudioParameterFloat* rateSensitivity_ = nullptr;
+    juce::AudioParameterFloat* rateRise_ = nullptr;
+    juce::AudioParameterBool* rateInvertOn_ = nullptr;
+    juce::AudioParameterFloat* rateFreq_ = nullptr;
+    juce::AudioParameterChoice* rateFreqSync_ = nullptr;
+    juce::AudioParameterFloat* depthSensitivity_ = nullptr;
+    juce::AudioParameterFloat* depthRise_ = nullptr;
+    juce::AudioParameterBool* depthInvertOn_ = nullptr;
+    juce::AudioParameterFloat* depthAmount_ = nullptr;
+    juce::AudioParameterFloat* level_ = nullptr;
+    juce::AudioParameterBool* stereo_ = nullptr;
+    juce::AudioParameterBool* syncOn_ = nullptr;
+
+    bool isPrepared_ = false;
+    bool parametersSynced_ = false;
+    AutoVibrato autoVibrato_;
+
+    float guiScale_ = 1.0f;
+    bool settingsVisible_ = false;
+    bool presetStateChanged_ = false;
+    bool parametersChanged_ = false;
+    bool programChanged_ = false;
+    juce::String presetExtension_;
+
+private:
+    void addParameterWithRecord (juce::AudioProcessorParameter* parameter);
+    void initFactoryPrograms();
+    void syncAllParamsToDsp();
+    void readHostTempo();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrenvikWobbletonAudioProcessor)
+};

@@ -1,0 +1,11 @@
+// Test runner for everything built on the plug-in's shared code: JUCE is initialised once, as a
+// host's message thread would have it.
+#include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ::testing::InitGoogleTest (&argc, argv);
+    return RUN_ALL_TESTS();
+}
