@@ -1,0 +1,10 @@
+#include "CommonBase.h"
+
+CommonBase::~CommonBase() = default;
+
+void CommonBase::setSampleRate (float sampleRateHz)
+{
+    sampleRate_ = sampleRateHz;
+}
+
+void CommonBase::reset() {}

@@ -1,0 +1,6 @@
+#include "ModuleBase.h"
+
+ModuleBase::ModuleBase() noexcept
+{
+    name_ = "ModuleBase";
+}

@@ -1,0 +1,212 @@
+// Rendered-signal tests of the on/off crossfade. The mix is measured on the output: with the dry
+// input x and the processed signal p of an identical module that is simply on, every output sample
+// is y = wet × p + dry × x, and two renders with independent inputs (or the two channels of a stereo
+// render, which share the gains) give both gains sample by sample.
+
+#include "AutoVibratoRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace wobbleton::test;
+
+namespace
+{
+struct MixGains
+{
+    std::vector<double> wet, dry;   // NaN where the two equations were too alike to solve
+};
+
+/** Solves y1 = wet × p1 + dry × x1 and y2 = wet × p2 + dry × x2 for samples [from, from + count). */
+MixGains measureMix (const Signal& y1, const Signal& x1, const Signal& p1, const Signal& y2, const Signal& x2,
+                     const Signal& p2, int from, int count)
+{
+    MixGains g;
+    for (int n = from; n < from + count; ++n)
+    {
+        const auto i = (size_t) n;
+        const double det = (double) p1[i] * x2[i] - (double) p2[i] * x1[i];
+        if (std::abs (det) < 0.01)
+        {
+            g.wet.push_back (std::numeric_limits<double>::quiet_NaN());
+            g.dry.push_back (std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
+        g.wet.push_back (((double) y1[i] * x2[i] - (double) y2[i] * x1[i]) / det);
+        g.dry.push_back (((double) p1[i] * y2[i] - (double) p2[i] * y1[i]) / det);
+    }
+    return g;
+}
+
+/** Largest |measured − expected(k)| over the solvable samples, k counted from the first. */
+template <typename Expected>
+double worstGainError (const std::vector<double>& measured, Expected expected)
+{
+    double worst = 0.0;
+    for (size_t k = 0; k < measured.size(); ++k)
+        if (! std::isnan (measured[k]))
+            worst = std::max (worst, std::abs (measured[k] - expected ((int) k)));
+    return worst;
+}
+
+/** The last `count` samples of x from `from` on, as a buffer of their own. */
+Signal tail (const Signal& x, int from) { return Signal (x.begin() + from, x.end()); }
+
+bool sameSamples (const Signal& a, int fromA, const Signal& b, int fromB, int count)
+{
+    return std::equal (a.begin() + fromA, a.begin() + fromA + count, b.begin() + fromB);
+}
+
+Settings switchedTo (bool on, float depthValue = curve::half)
+{
+    auto s = plainVibrato();
+    s[AutoVibrato::onBypass] = on ? 1.0f : 0.0f;
+    s[AutoVibrato::depthAmount] = depthValue;
+    return s;
+}
+
+/** Output of a module, mono on each input or stereo on the pair. */
+StereoSignal renderPair (HostedVibrato& a, HostedVibrato& b, bool stereo, const Signal& x1, const Signal& x2,
+                         std::vector<HostEvent> events, const std::vector<int>& pattern)
+{
+    if (stereo)
+        return a.stereo (x1, x2, events, pattern);
+    return { a.mono (x1, events, pattern), b.mono (x2, events, pattern) };
+}
+} // namespace
+
+TEST (AutoVibratoCrossfade, SwitchOnFadesInOverFourAndAHalfMilliseconds)
+{
+    struct Case
+    {
+        double sampleRate;
+        int fadeLength;   // (int)(fs × 0.0045) in single precision
+        bool stereo;
+    };
+    for (const auto c : { Case { 44100.0, 198, false }, Case { 48000.0, 215, true }, Case { 96000.0, 431, false },
+                          Case { 32000.0, 144, true } })
+    {
+        SCOPED_TRACE (::testing::Message() << c.sampleRate << " Hz" << (c.stereo ? ", stereo" : ", mono"));
+        const double fs = c.sampleRate;
+        const int switchAt = 8 * 512, n = switchAt + 2048;
+        const auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 1), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 2);
+
+        // Bypassed, switched on before the block at switchAt; the reference is on from that block.
+        HostedVibrato a (fs, switchedTo (false)), a2 (fs, switchedTo (false));
+        const auto y = renderPair (a, a2, c.stereo, x1, x2, { parameterAt (switchAt, AutoVibrato::onBypass, 1.0f) }, hostBlocks);
+        HostedVibrato b (fs, switchedTo (true)), b2 (fs, switchedTo (true));
+        const auto p = renderPair (b, b2, c.stereo, tail (x1, switchAt), tail (x2, switchAt), {}, hostBlocks);
+
+        // Bypassed: the input passes untouched.
+        EXPECT_TRUE (sameSamples (y.left, 0, x1, 0, switchAt));
+
+        // Wet rises by 1 / length per sample from 0, dry falls with it.
+        const int F = c.fadeLength;
+        const auto gains = measureMix (tail (y.left, switchAt), tail (x1, switchAt), p.left, tail (y.right, switchAt),
+                                       tail (x2, switchAt), p.right, 0, F + 1);
+        EXPECT_LT (worstGainError (gains.wet, [F] (int k) { return (double) k / F; }), 1e-4);
+        EXPECT_LT (worstGainError (gains.dry, [F] (int k) { return 1.0 - (double) k / F; }), 1e-4);
+
+        // Then the processed signal alone, the same as the reference's to the last bit.
+        EXPECT_TRUE (sameSamples (y.left, switchAt + F + 2, p.left, F + 2, n - switchAt - F - 2));
+        EXPECT_TRUE (sameSamples (y.right, switchAt + F + 2, p.right, F + 2, n - switchAt - F - 2));
+    }
+}
+
+TEST (AutoVibratoCrossfade, SwitchDuringAFadeReversesItFromTheGainsReached)
+{
+    // Switched at block starts 128 samples apart (64-sample blocks), inside the 198-sample fade.
+    const double fs = 44100.0;
+    const int F = 198, first = 64 * 64, second = first + 128, n = first + 4096;
+    const std::vector<int> blocks { 64 };
+    const auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 3), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 4);
+
+    for (const bool startOn : { true, false })
+    {
+        SCOPED_TRACE (startOn ? "off, then on again" : "on, then off again");
+        const std::vector<HostEvent> events { parameterAt (first, AutoVibrato::onBypass, startOn ? 0.0f : 1.0f),
+                                              parameterAt (second, AutoVibrato::onBypass, startOn ? 1.0f : 0.0f) };
+        HostedVibrato a (fs, switchedTo (startOn)), a2 (fs, switchedTo (startOn));
+        const auto y = renderPair (a, a2, true, x1, x2, events, blocks);
+
+        // The processed signal: a module that is on throughout, or from the first switch on.
+        const int referenceStart = startOn ? 0 : first;
+        HostedVibrato b (fs, switchedTo (true)), b2 (fs, switchedTo (true));
+        const auto p = renderPair (b, b2, true, tail (x1, referenceStart), tail (x2, referenceStart), {}, blocks);
+
+        const int from = first - referenceStart;
+        const auto gains = measureMix (tail (y.left, referenceStart), tail (x1, referenceStart), p.left,
+                                       tail (y.right, referenceStart), tail (x2, referenceStart), p.right, from, 250);
+        // A V of the wet gain: away by 128 steps of 1/198, back by as many, no jump at the turn.
+        auto expectedWet = [&] (int k) {
+            const double away = (double) std::min (k, 128) / F, back = (double) std::max (k - 128, 0) / F;
+            const double wet = 1.0 - away + back;
+            return startOn ? std::min (wet, 1.0) : 1.0 - std::min (wet, 1.0);
+        };
+        std::vector<double> firstTurn (gains.wet.begin(), gains.wet.begin() + 256 - 2);
+        EXPECT_LT (worstGainError (firstTurn, expectedWet), 2e-4);
+        double worstSum = 0.0;
+        for (size_t k = 0; k < gains.wet.size(); ++k)
+            if (! std::isnan (gains.wet[k]))
+                worstSum = std::max (worstSum, std::abs (gains.wet[k] + gains.dry[k] - 1.0));
+        EXPECT_LT (worstSum, 1e-4);
+
+        // Back where it started about 128 samples after the second switch: processed signal alone,
+        // or the untouched input.
+        const int settled = second + 130;
+        if (startOn)
+            EXPECT_TRUE (sameSamples (y.left, settled, p.left, settled - referenceStart, n - settled));
+        else
+            EXPECT_TRUE (sameSamples (y.left, settled, x1, settled, n - settled));
+    }
+}
+
+TEST (AutoVibratoCrossfade, FinishedFadeOutClearsTheModuleForTheNextSwitchOn)
+{
+    // After a complete fade-out the module starts again from empty delay lines, cleared filters and
+    // the oscillator at its start: a switch-on sounds exactly like a freshly prepared module's, and
+    // its processed part stays silent for the whole delay (the 4 ms centre plus the sweep's start at
+    // full depth).
+    struct Case
+    {
+        float depthValue;
+        int silentSamples;   // whole samples of a delay of 4 ms + depth at 44.1 kHz
+    };
+    const double fs = 44100.0;
+    const int F = 198, off = 16 * 512, on = off + 16 * 512, n = on + 8192;
+    for (const auto c : { Case { curve::zero, 176 }, Case { curve::half, 264 } })
+    {
+        SCOPED_TRACE (::testing::Message() << "delay " << c.silentSamples << " samples");
+        const auto x = lowPassedNoise (n, fs, 3000.0, 0.3, 5);
+        HostedVibrato a (fs, switchedTo (true, c.depthValue));
+        const auto y = a.mono (x, { parameterAt (off, AutoVibrato::onBypass, 0.0f),
+                                   parameterAt (on, AutoVibrato::onBypass, 1.0f) });
+
+        // The fade-out ends inside its block; from there the input passes untouched.
+        EXPECT_TRUE (sameSamples (y, off + F + 2, x, off + F + 2, on - off - F - 2));
+
+        // Switched on again: the same samples as a fresh module switched on at its first block.
+        auto s = switchedTo (false, c.depthValue);
+        HostedVibrato fresh (fs, s);
+        const auto z = fresh.mono (tail (x, on), { parameterAt (0, AutoVibrato::onBypass, 1.0f) });
+        EXPECT_TRUE (sameSamples (y, on, z, 0, n - on));
+
+        // Only the fading dry signal until the delay line delivers its first sample.
+        double worstSilent = 0.0;
+        for (int k = 0; k < c.silentSamples; ++k)
+        {
+            const double dry = 1.0 - (double) std::min (k, F) / F;
+            worstSilent = std::max (worstSilent, std::abs ((double) y[(size_t) (on + k)] - dry * x[(size_t) (on + k)]));
+        }
+        EXPECT_LT (worstSilent, 1e-4);
+        double wetAfter = 0.0;
+        for (int k = c.silentSamples + 1; k < c.silentSamples + 20; ++k)
+        {
+            const double dry = 1.0 - (double) std::min (k, F) / F;
+            wetAfter = std::max (wetAfter, std::abs ((double) y[(size_t) (on + k)] - dry * x[(size_t) (on + k)]));
+        }
+        EXPECT_GT (wetAfter, 0.01);
+    }
+}
