@@ -103,6 +103,27 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
             }
             commandLine.settings.parameterValues.emplace_back (name, (float) *value);
         }
+        else if (argument == "--state" || argument == "--save-state" || argument == "--preset" || argument == "--save-preset")
+        {
+            const auto path = nextValue();
+            if (! path)
+                return {};
+            if (path->isEmpty())
+            {
+                error = argument + " needs a file name";
+                return {};
+            }
+
+            const auto file = fileArgument (*path);
+            if (argument == "--state")
+                commandLine.settings.stateToLoad = file;
+            else if (argument == "--preset")
+                commandLine.settings.presetToLoad = file;
+            else if (argument == "--save-state")
+                commandLine.saveStateFile = file;
+            else
+                commandLine.savePresetFile = file;
+        }
         else if (argument == "--bpm")
         {
             const auto text = nextValue();
@@ -197,5 +218,9 @@ juce::String CommandLine::usage()
            "  --bpm BPM         host tempo reported by the play head (default: no play head)\n"
            "  --block N         host block size (default 1024)\n"
            "  --channels 1|2    output channels (default: as the input)\n"
-           "  --host-bypass     render with the host's master bypass on\n";
+           "  --host-bypass     render with the host's master bypass on\n"
+           "  --state FILE      restore a host state chunk before rendering\n"
+           "  --save-state FILE write the instance's host state chunk after rendering\n"
+           "  --preset FILE     load a preset file into the active set before rendering\n"
+           "  --save-preset FILE write the active set as a preset file after rendering\n";
 }

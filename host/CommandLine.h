@@ -10,7 +10,8 @@
 //   --info
 //   [options] IN.wav OUT.wav
 //   [options] --demo OUT.wav
-// options: --set NAME=VALUE (repeatable), --bpm BPM, --block N, --channels 1|2, --host-bypass
+// options: --set NAME=VALUE (repeatable), --bpm BPM, --block N, --channels 1|2, --host-bypass,
+//          --state FILE, --save-state FILE, --preset FILE, --save-preset FILE
 struct CommandLine
 {
     enum class Mode { help, info, render, demo };
@@ -20,6 +21,8 @@ struct CommandLine
     Mode mode = Mode::help;
     juce::File inputFile;
     juce::File outputFile;
+    juce::File saveStateFile;  // the instance's host state after rendering, if wanted
+    juce::File savePresetFile; // the active set as a preset file after rendering, if wanted
     RenderSettings settings;
 
     // Returns nothing and fills error when the arguments are not usable.

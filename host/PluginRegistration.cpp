@@ -42,6 +42,10 @@ PluginRegistration PluginRegistration::read()
     juce::AudioParameterBool masterBypass { juce::ParameterID { HostInstance::masterBypassId, 1 }, HostInstance::masterBypassName, false };
     registration.masterBypass = describeParameter ((int) parameters.size(), masterBypass);
 
+    registration.currentProgram = processor->getCurrentProgram();
+    for (int i = 0; i < processor->getNumPrograms(); ++i)
+        registration.programNames.add (processor->getProgramName (i));
+
     return registration;
 }
 
@@ -67,5 +71,9 @@ juce::String PluginRegistration::describe() const
         line (parameter, "");
     line (masterBypass, "");
     text << "(the last one is the host's master bypass)\n";
+
+    text << "programs (current: " << currentProgram << "):\n";
+    for (int i = 0; i < programNames.size(); ++i)
+        text << juce::String (i).paddedLeft (' ', 3) << "  " << programNames[i] << "\n";
     return text;
 }

@@ -27,6 +27,8 @@ struct PluginRegistration
     std::vector<Layout> layouts;
     std::vector<Parameter> parameters;
     Parameter masterBypass;
+    int currentProgram = 0;
+    juce::StringArray programNames;
 
     static PluginRegistration read();
 

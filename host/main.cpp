@@ -43,6 +43,11 @@ int run (const juce::StringArray& arguments)
             break;
     }
 
+    // Every output's folder must exist before anything is rendered or written.
+    for (const auto& file : { commandLine->outputFile, commandLine->saveStateFile, commandLine->savePresetFile })
+        if (file != juce::File() && ! file.getParentDirectory().isDirectory())
+            return fail ("cannot write '" + file.getFullPathName() + "': its folder does not exist");
+
     WavFiles::Audio input;
     if (commandLine->mode == CommandLine::Mode::demo)
     {
@@ -57,15 +62,35 @@ int run (const juce::StringArray& arguments)
         input = std::move (*audio);
     }
 
-    const auto output = OfflineRenderer::render (input.samples, input.sampleRate, commandLine->settings, error);
-    if (! output.has_value())
+    const auto result = OfflineRenderer::render (input.samples, input.sampleRate, commandLine->settings, error);
+    if (! result.has_value())
         return fail (error);
 
-    if (! WavFiles::write (commandLine->outputFile, *output, input.sampleRate, error))
+    if (result->presetReport.isNotEmpty())
+        std::cout << "preset " << commandLine->settings.presetToLoad.getFullPathName() << ": " << result->presetReport << std::endl;
+
+    if (! WavFiles::write (commandLine->outputFile, result->audio, input.sampleRate, error))
         return fail (error);
 
-    std::cout << "wrote " << commandLine->outputFile.getFullPathName() << " (" << output->getNumChannels() << " channel(s), "
-              << output->getNumSamples() << " samples at " << input.sampleRate << " Hz)" << std::endl;
+    std::cout << "wrote " << commandLine->outputFile.getFullPathName() << " (" << result->audio.getNumChannels() << " channel(s), "
+              << result->audio.getNumSamples() << " samples at " << input.sampleRate << " Hz)" << std::endl;
+
+    if (commandLine->saveStateFile != juce::File())
+    {
+        // Written through a temporary file that replaces the target only once complete.
+        if (! commandLine->saveStateFile.replaceWithData (result->stateChunk.getData(), result->stateChunk.getSize()))
+            return fail ("cannot write the state file '" + commandLine->saveStateFile.getFullPathName() + "'");
+        std::cout << "wrote state " << commandLine->saveStateFile.getFullPathName() << std::endl;
+    }
+
+    if (commandLine->savePresetFile != juce::File())
+    {
+        // The editor's own preset format: the framework's default XML text form.
+        if (! result->presetXml.writeTo (commandLine->savePresetFile))
+            return fail ("cannot write the preset file '" + commandLine->savePresetFile.getFullPathName() + "'");
+        std::cout << "wrote preset " << commandLine->savePresetFile.getFullPathName() << std::endl;
+    }
+
     return 0;
 }
 } // namespace

@@ -1,5 +1,6 @@
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
+#include "common/TavlenCommon.h"
 #include "common/TavlenProduct.h"
 
 #include <cmath>
@@ -341,10 +342,339 @@ void BrenvikWobbletonAudioProcessor::initFactoryPrograms()
 }
 
 //==============================================================================
-void BrenvikWobbletonAudioProcessor::getStateInformation (juce::MemoryBlock&) {}
-void BrenvikWobbletonAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&) {}
-void BrenvikWobbletonAudioProcessor::setStateInformation (const void*, int) {}
-void BrenvikWobbletonAudioProcessor::setCurrentProgramStateInformation (const void*, int) {}
+// State documents.
+
+namespace StateXml
+{
+const juce::String root { "tavlenPatch" };
+const juce::String deviceName { "DeviceName" };
+const juce::String properties { "Properties" };
+const juce::String preset { "Preset" };
+const juce::String channel { "Channel" };
+const juce::String value { "Value" };
+const juce::String formatVersion { "1.0" };
+const juce::String displayName { "Brenvik Wobbleton" };
+
+// Numbers from outside that index the program table: anything outside its range counts as 0.
+int indexOrZero (const juce::String& text, int size)
+{
+    const auto index = text.getIntValue();
+    return index >= 0 && index < size ? index : 0;
+}
+
+// The integer nearest to x, halfway cases to the even neighbour; 0 for what has no nearest integer.
+int nearestInteger (float x)
+{
+    const auto rounded = std::nearbyint (x);
+    if (! std::isfinite (rounded) || std::abs (rounded) > 2.0e9f)
+        return 0;
+    return (int) rounded;
+}
+} // namespace StateXml
+
+juce::String BrenvikWobbletonAudioProcessor::productIdentifier()
+{
+    return JUCE_STRINGIFY (JucePlugin_AAXIdentifier);
+}
+
+const ParameterRecord* BrenvikWobbletonAudioProcessor::findRecord (const juce::XmlElement& valueNode) const
+{
+    const auto& name = valueNode.getAttributeValue (0);
+    for (auto* record : parameterRecords_)
+        if (record->name == name)
+            return record;
+    return nullptr;
+}
+
+namespace
+{
+// A Value element's text as a normalised value for its record.
+float textToValue (const juce::XmlElement& valueNode, const ParameterRecord& record)
+{
+    if (record.maxValue == 0)
+        return valueNode.getAllSubText().trim() == "true" ? 1.0f : 0.0f;
+
+    const auto number = valueNode.getAllSubText().getFloatValue();
+    if (record.isDiscrete)
+        return number / ((float) record.maxValue + 0.000001f);
+    return number / (float) record.maxValue;
+}
+} // namespace
+
+void BrenvikWobbletonAudioProcessor::writeValueNode (juce::XmlElement& parent, const ParameterRecord& record, float value) const
+{
+    auto* node = parent.createNewChildElement (StateXml::value);
+    node->setAttribute ("property", record.name);
+    node->setAttribute ("type", record.maxValue == 0 ? "boolean" : "number");
+
+    juce::String text;
+    if (record.maxValue == 0)
+        text = value > 0.0f ? "true" : "false";
+    else if (record.isDiscrete)
+        text = juce::String (StateXml::nearestInteger ((float) record.maxValue * value));
+    else
+        text = juce::String (value, 5);
+
+    node->addTextElement (text);
+}
+
+void BrenvikWobbletonAudioProcessor::writeValueNodes (juce::XmlElement& parent, int program, int set) const
+{
+    for (auto* record : parameterRecords_)
+        writeValueNode (parent, *record, programs_[program].values[set][record->index]);
+}
+
+juce::XmlElement BrenvikWobbletonAudioProcessor::buildStateXml (bool presetOnly) const
+{
+    juce::XmlElement xml (StateXml::root);
+    xml.setAttribute ("version", StateXml::formatVersion);
+    xml.createNewChildElement (StateXml::deviceName)->addTextElement (StateXml::displayName);
+
+    auto* properties = xml.createNewChildElement (StateXml::properties);
+    properties->setAttribute ("deviceProductID", productIdentifier());
+    properties->setAttribute ("deviceVersion", Tavlen::Product::version);
+    properties->setAttribute ("presetVersion", StateXml::formatVersion);
+
+    if (presetOnly)
+    {
+        writeValueNodes (*properties, currentProgram_, programs_[currentProgram_].activeChannel);
+        return xml;
+    }
+
+    properties->setAttribute ("activePreset", currentProgram_);
+
+    for (int p = 0; p < numPrograms; ++p)
+    {
+        auto* preset = properties->createNewChildElement (StateXml::preset);
+        preset->setAttribute ("preset", p);
+        preset->setAttribute ("activeChannel", programs_[p].activeChannel);
+
+        for (int set = 0; set < ProgramSlot::numChannels; ++set)
+        {
+            auto* channel = preset->createNewChildElement (StateXml::channel);
+            channel->setAttribute ("channel", set);
+            channel->setAttribute ("presetPath", programs_[p].presetPath[set]);
+            writeValueNodes (*channel, p, set);
+        }
+    }
+
+    auto* view = xml.createNewChildElement (Tavlen::Sections::MISCELLANEOUS);
+    view->setAttribute (Tavlen::IDs::id, Tavlen::Sections::VIEW);
+    view->setAttribute (Tavlen::IDs::value, settingsVisible_ ? 1 : 0);
+
+    auto* scale = xml.createNewChildElement (Tavlen::Sections::MISCELLANEOUS);
+    scale->setAttribute (Tavlen::IDs::id, Tavlen::Sections::SCALE);
+    scale->setAttribute (Tavlen::IDs::value, (double) guiScale_);
+
+    return xml;
+}
+
+juce::XmlElement BrenvikWobbletonAudioProcessor::buildCurrentProgramXml() const
+{
+    juce::XmlElement xml (StateXml::root);
+    xml.setAttribute ("version", StateXml::formatVersion);
+    xml.createNewChildElement (StateXml::deviceName)->addTextElement (StateXml::displayName);
+
+    const auto& program = programs_[currentProgram_];
+    auto* properties = xml.createNewChildElement (StateXml::properties);
+    properties->setAttribute ("deviceProductID", productIdentifier());
+    properties->setAttribute ("deviceVersion", Tavlen::Product::version);
+    properties->setAttribute ("presetVersion", StateXml::formatVersion);
+    properties->setAttribute ("activeChannel", program.activeChannel);
+
+    for (int set = 0; set < ProgramSlot::numChannels; ++set)
+    {
+        auto* channel = properties->createNewChildElement (StateXml::channel);
+        channel->setAttribute ("channel", set);
+        channel->setAttribute ("presetPath", program.presetPath[set]);
+        writeValueNodes (*channel, currentProgram_, set);
+    }
+
+    return xml;
+}
+
+void BrenvikWobbletonAudioProcessor::applyValueNodes (const juce::XmlElement* first, int program, int set)
+{
+    for (auto* node = first; node != nullptr; node = node->getNextElement())
+        if (auto* record = findRecord (*node))
+            programs_[program].values[set][record->index] = textToValue (*node, *record);
+}
+
+void BrenvikWobbletonAudioProcessor::applyValueNodesToParameters (const juce::XmlElement* first)
+{
+    const auto& parameters = getParameters();
+    for (auto* node = first; node != nullptr; node = node->getNextElement())
+        if (auto* record = findRecord (*node))
+            parameters[record->index]->setValueNotifyingHost (textToValue (*node, *record));
+}
+
+int BrenvikWobbletonAudioProcessor::applyStateXml (const juce::XmlElement* xml, bool presetOnly)
+{
+    if (xml == nullptr)
+        return 0;
+
+    if (presetOnly)
+    {
+        auto* properties = xml->hasTagName (StateXml::root) ? xml->getChildByName (StateXml::properties) : nullptr;
+        if (properties == nullptr)
+            return 0;
+        if (properties->getAttributeValue (0) != productIdentifier())
+            return 2;
+
+        runBulkRewrite ([this, properties] { applyValueNodesToParameters (properties->getFirstChildElement()); });
+
+        return properties->getAttributeValue (2).getDoubleValue() > 1.0 ? 4 : 1;
+    }
+
+    if (! xml->hasTagName (StateXml::root))
+        return 5;
+
+    int currentProgram = 0;
+    int currentSet = 0;
+
+    for (auto* properties : xml->getChildIterator())
+    {
+        if (! properties->hasTagName (StateXml::properties))
+            continue;
+
+        const auto activePreset = properties->getAttributeValue (3).getIntValue();
+        int p = 0;
+
+        // Only as many programs and sets as the table holds; surplus elements are skipped.
+        for (auto* preset = properties->getFirstChildElement(); preset != nullptr && p < numPrograms; preset = preset->getNextElement(), ++p)
+        {
+            const auto activeChannel = preset->getAttributeValue (1).getIntValue();
+            programs_[p].activeChannel = StateXml::indexOrZero (preset->getAttributeValue (1), ProgramSlot::numChannels);
+
+            int set = 0;
+            for (auto* channel = preset->getFirstChildElement(); channel != nullptr && set < ProgramSlot::numChannels; channel = channel->getNextElement(), ++set)
+            {
+                programs_[p].presetPath[set] = channel->getAttributeValue (1);
+
+                if (activePreset == p && activeChannel == set)
+                {
+                    currentProgram = p;
+                    currentSet = set;
+                }
+
+                applyValueNodes (channel->getFirstChildElement(), p, set);
+            }
+        }
+    }
+
+    if (auto* view = xml->getChildByAttribute (Tavlen::IDs::id, Tavlen::Sections::VIEW))
+        settingsVisible_ = view->getBoolAttribute (Tavlen::IDs::value);
+
+    if (auto* scale = xml->getChildByAttribute (Tavlen::IDs::id, Tavlen::Sections::SCALE))
+        guiScale_ = (float) scale->getDoubleAttribute (Tavlen::IDs::value);
+
+    currentProgram_ = currentProgram;
+    programs_[currentProgram_].activeChannel = currentSet;
+
+    setCurrentProgram (currentProgram_);
+    return 5;
+}
+
+void BrenvikWobbletonAudioProcessor::applyProgramChunk (const juce::XmlElement& xml)
+{
+    auto& program = programs_[currentProgram_];
+    int set = 0;
+
+    for (auto* properties : xml.getChildIterator())
+    {
+        if (! properties->hasTagName (StateXml::properties))
+            continue;
+
+        program.activeChannel = StateXml::indexOrZero (properties->getAttributeValue (3), ProgramSlot::numChannels);
+
+        for (auto* channel = properties->getFirstChildElement(); channel != nullptr && set < ProgramSlot::numChannels; channel = channel->getNextElement(), ++set)
+        {
+            program.presetPath[set] = channel->getAttributeValue (1);
+            applyValueNodes (channel->getFirstChildElement(), currentProgram_, set);
+        }
+    }
+
+    setCurrentProgram (currentProgram_);
+}
+
+bool BrenvikWobbletonAudioProcessor::applyPresetXmlToCurrentProgram (const juce::XmlElement* xml)
+{
+    if (xml == nullptr || ! xml->hasTagName (StateXml::root))
+        return false;
+
+    applyProgramChunk (*xml);
+    return true;
+}
+
+bool BrenvikWobbletonAudioProcessor::isPresetModified (const juce::XmlElement* xml) const
+{
+    if (xml == nullptr || ! xml->hasTagName (StateXml::root))
+        return false;
+
+    const auto& program = programs_[currentProgram_];
+    const auto* values = program.values[program.activeChannel];
+
+    for (auto* properties : xml->getChildIterator())
+    {
+        if (! properties->hasTagName (StateXml::properties))
+            continue;
+
+        for (auto* node : properties->getChildIterator())
+        {
+            const auto* record = findRecord (*node);
+            if (record == nullptr)
+                continue;
+
+            auto current = values[record->index];
+            if (record->maxValue == 0 && current > 0.0f)
+                current = 1.0f;
+
+            if (std::abs (current - textToValue (*node, *record)) >= 0.00001f)
+                return true;
+        }
+    }
+
+    return false;
+}
+
+void BrenvikWobbletonAudioProcessor::findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const
+{
+    if (node == nullptr)
+        return;
+
+    if (auto* record = findRecord (*node))
+    {
+        const auto& program = programs_[currentProgram_];
+        maxValue = record->maxValue;
+        value = program.values[program.activeChannel][record->index];
+    }
+}
+
+void BrenvikWobbletonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    copyXmlToBinary (buildStateXml (false), destData);
+}
+
+void BrenvikWobbletonAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    copyXmlToBinary (buildCurrentProgramXml(), destData);
+}
+
+void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    lastStateXml_ = getXmlFromBinary (data, sizeInBytes);
+
+    if (lastStateXml_ != nullptr)
+        applyStateXml (lastStateXml_.get(), false);
+}
+
+void BrenvikWobbletonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    lastStateXml_ = getXmlFromBinary (data, sizeInBytes);
+
+    if (lastStateXml_ != nullptr && lastStateXml_->hasTagName (StateXml::root))
+        applyProgramChunk (*lastStateXml_);
+}
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

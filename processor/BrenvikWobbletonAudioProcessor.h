@@ -72,7 +72,24 @@ public:
         suspendProcessing (false);
     }
 
+    // The one XML vocabulary (root "tavlenPatch") of the host state, the current-program chunk
+    // and the preset file. Readers take most attributes by position.
+    juce::XmlElement buildStateXml (bool presetOnly) const;
+    juce::XmlElement buildCurrentProgramXml() const;
+
+    // Preset mode answers 0 (not a preset of this format), 1 (loaded), 2 (another product's
+    // preset) or 4 (loaded, written by a newer version); state mode answers 5 (0 for no document).
+    int applyStateXml (const juce::XmlElement* xml, bool presetOnly);
+
+    // Whether any value the document names differs from the current set.
+    bool isPresetModified (const juce::XmlElement* xml) const;
+
+    // The reverse-domain identifier the plug-in registers with; state and presets carry it.
+    static juce::String productIdentifier();
+
     // Not called by the system itself.
+    bool applyPresetXmlToCurrentProgram (const juce::XmlElement* xml);
+    void findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const;
     void notifyParameterChanged (int index);
     float getDefaultNormalisedValue (int index) const;
     juce::String getParameterNameAt (int index) const;
@@ -123,6 +140,13 @@ private:
     void initFactoryPrograms();
     void syncAllParamsToDsp();
     void readHostTempo();
+
+    void writeValueNodes (juce::XmlElement& parent, int program, int set) const;
+    void writeValueNode (juce::XmlElement& parent, const ParameterRecord& record, float value) const;
+    void applyValueNodes (const juce::XmlElement* first, int program, int set);
+    void applyValueNodesToParameters (const juce::XmlElement* first);
+    void applyProgramChunk (const juce::XmlElement& xml);
+    const ParameterRecord* findRecord (const juce::XmlElement& valueNode) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrenvikWobbletonAudioProcessor)
 };
