@@ -37,6 +37,23 @@ const juce::String productPageLink { website + "products/" + juce::String ("Bren
 
 const juce::String presetExtension { "twbnp" };
 
+const juce::String companyName { maker + " AS" };
+// The year is the local calendar year at load; a library that stays loaded keeps it.
+const juce::String copyrightLine { "Copyright " + juce::String (juce::CharPointer_UTF8 ("\xc2\xa9")) + " "
+                                   + juce::String (juce::Time::getCurrentTime().getYear()) + " " + companyName };
+const juce::String trademarkLine { maker + " is a trademark of " + companyName + "." + " All rights reserved." };
+const juce::String fftCredit { "FFTReal by Laurent de Soras" };
+
+const juce::StringArray formatTrademarks { "",
+                                           "VST by Steinberg Media Technologies, GmbH.",
+                                           "VST3 by Steinberg Media Technologies, GmbH.",
+                                           "AU by Apple Computer, Inc.",
+                                           "AUv3 by Apple Computer, Inc.",
+                                           "RTAS by Avid Technology, Inc.",
+                                           "AAX by Avid Technology, Inc." };
+const juce::StringArray wrapperTypeNames { "", "VST2.4", "VST3", "AU", "AUv3", "RTAS", "AAX", "Standalone", "Unity" };
+const juce::String versionLabel { "Version :" };
+
 juce::File productPresetFolder (bool keepSpaces)
 {
     return userPresetsFolder.getChildFile (keepSpaces ? identifier : identifier.removeCharacters (" "));

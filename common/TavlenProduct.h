@@ -36,6 +36,20 @@ extern const juce::String productPageLink; // this product's page on it
 
 extern const juce::String presetExtension; // "twbnp", without the dot
 
+// Texts of the About page, built after the identity constants above.
+extern const juce::String companyName;   // the maker's company
+extern const juce::String copyrightLine; // "Copyright", U+00A9, the year of load, companyName
+extern const juce::String trademarkLine; // maker as a trademark of companyName, "All rights reserved."
+extern const juce::String fftCredit;     // "FFTReal by " + the library's author
+
+// Credits of the plug-in formats and the wrapper names, in the classic wrapper-type order:
+// undefined, VST, VST3, AU, AUv3, RTAS, AAX (then Standalone and Unity for the names). That
+// order still counts RTAS, so from index 5 on it runs one above juce::AudioProcessor::WrapperType
+// of this framework version. The About page shows entries 1, 3 and 6 of formatTrademarks.
+extern const juce::StringArray formatTrademarks; // 7 entries, entry 0 empty
+extern const juce::StringArray wrapperTypeNames; // 9 entries, entry 0 empty
+extern const juce::String versionLabel;          // "Version :"
+
 // userPresetsFolder/<identifier>; with keepSpaces false the identifier loses its spaces.
 // Only computes the path.
 juce::File productPresetFolder (bool keepSpaces);
