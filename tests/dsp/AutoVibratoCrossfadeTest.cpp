@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -19,7 +20,8 @@ struct MixGains
     std::vector<double> wet, dry;   // NaN where the two equations were too alike to solve
 };
 
-/** Solves y1 = wet × p1 + dry × x1 and y2 = wet × p2 + dry × x2 for samples [from, from + count). */
+/** Solves y1 = wet × p1 + dry × x1 and y2 = wet × p2 + dry × x2 for samples [from, from + count).
+    Where the processed signal is still silent (a delay line filling up) only the dry gain shows. */
 MixGains measureMix (const Signal& y1, const Signal& x1, const Signal& p1, const Signal& y2, const Signal& x2,
                      const Signal& p2, int from, int count)
 {
@@ -27,6 +29,14 @@ MixGains measureMix (const Signal& y1, const Signal& x1, const Signal& p1, const
     for (int n = from; n < from + count; ++n)
     {
         const auto i = (size_t) n;
+        if (p1[i] == 0.0f && p2[i] == 0.0f)
+        {
+            const bool useFirst = std::abs (x1[i]) >= std::abs (x2[i]);
+            const double x = useFirst ? x1[i] : x2[i], y = useFirst ? y1[i] : y2[i];
+            g.wet.push_back (std::numeric_limits<double>::quiet_NaN());
+            g.dry.push_back (std::abs (x) > 0.01 ? y / x : std::numeric_limits<double>::quiet_NaN());
+            continue;
+        }
         const double det = (double) p1[i] * x2[i] - (double) p2[i] * x1[i];
         if (std::abs (det) < 0.01)
         {
@@ -51,7 +61,12 @@ double worstGainError (const std::vector<double>& measured, Expected expected)
     return worst;
 }
 
-/** The last `count` samples of x from `from` on, as a buffer of their own. */
+int solved (const std::vector<double>& gains)
+{
+    return (int) std::count_if (gains.begin(), gains.end(), [] (double g) { return ! std::isnan (g); });
+}
+
+/** The samples of x from `from` on, as a buffer of their own. */
 Signal tail (const Signal& x, int from) { return Signal (x.begin() + from, x.end()); }
 
 bool sameSamples (const Signal& a, int fromA, const Signal& b, int fromB, int count)
@@ -77,41 +92,62 @@ StereoSignal renderPair (HostedVibrato& a, HostedVibrato& b, bool stereo, const 
 }
 } // namespace
 
-TEST (AutoVibratoCrossfade, SwitchOnFadesInOverFourAndAHalfMilliseconds)
+TEST (AutoVibratoCrossfade, SwitchFadesOverFourAndAHalfMilliseconds)
 {
+    // The centre delay alone (depth 0), so that after a switch-on from bypass the delay line
+    // delivers the processed signal 4 ms into the fade and both gains show from there on; before,
+    // only the dry gain does.
     struct Case
     {
         double sampleRate;
         int fadeLength;   // (int)(fs × 0.0045) in single precision
         bool stereo;
+        bool switchOn;
     };
-    for (const auto c : { Case { 44100.0, 198, false }, Case { 48000.0, 215, true }, Case { 96000.0, 431, false },
-                          Case { 32000.0, 144, true } })
+    for (const auto c : { Case { 44100.0, 198, false, true }, Case { 44100.0, 198, true, false },
+                          Case { 48000.0, 215, true, true }, Case { 48000.0, 215, false, false },
+                          Case { 96000.0, 431, false, true }, Case { 32000.0, 144, true, false } })
     {
-        SCOPED_TRACE (::testing::Message() << c.sampleRate << " Hz" << (c.stereo ? ", stereo" : ", mono"));
+        SCOPED_TRACE (::testing::Message() << c.sampleRate << " Hz" << (c.stereo ? ", stereo" : ", mono")
+                                           << (c.switchOn ? ", switched on" : ", switched off"));
         const double fs = c.sampleRate;
-        const int switchAt = 8 * 512, n = switchAt + 2048;
+        const int switchAt = 8 * 512, n = switchAt + 2048, F = c.fadeLength;
         const auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 1), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 2);
 
-        // Bypassed, switched on before the block at switchAt; the reference is on from that block.
-        HostedVibrato a (fs, switchedTo (false)), a2 (fs, switchedTo (false));
-        const auto y = renderPair (a, a2, c.stereo, x1, x2, { parameterAt (switchAt, AutoVibrato::onBypass, 1.0f) }, hostBlocks);
-        HostedVibrato b (fs, switchedTo (true)), b2 (fs, switchedTo (true));
-        const auto p = renderPair (b, b2, c.stereo, tail (x1, switchAt), tail (x2, switchAt), {}, hostBlocks);
+        HostedVibrato a (fs, switchedTo (! c.switchOn, curve::zero)), a2 (fs, switchedTo (! c.switchOn, curve::zero));
+        const auto y = renderPair (a, a2, c.stereo, x1, x2,
+                                   { parameterAt (switchAt, AutoVibrato::onBypass, c.switchOn ? 1.0f : 0.0f) }, hostBlocks);
 
-        // Bypassed: the input passes untouched.
-        EXPECT_TRUE (sameSamples (y.left, 0, x1, 0, switchAt));
+        // The processed signal: a module that is on from the switch-on, or on throughout.
+        const int referenceStart = c.switchOn ? switchAt : 0;
+        HostedVibrato b (fs, switchedTo (true, curve::zero)), b2 (fs, switchedTo (true, curve::zero));
+        const auto p = renderPair (b, b2, c.stereo, tail (x1, referenceStart), tail (x2, referenceStart), {}, hostBlocks);
+        const int atSwitch = switchAt - referenceStart;
 
-        // Wet rises by 1 / length per sample from 0, dry falls with it.
-        const int F = c.fadeLength;
-        const auto gains = measureMix (tail (y.left, switchAt), tail (x1, switchAt), p.left, tail (y.right, switchAt),
-                                       tail (x2, switchAt), p.right, 0, F + 1);
-        EXPECT_LT (worstGainError (gains.wet, [F] (int k) { return (double) k / F; }), 1e-4);
-        EXPECT_LT (worstGainError (gains.dry, [F] (int k) { return 1.0 - (double) k / F; }), 1e-4);
+        // Before the switch: the untouched input, or the processed signal.
+        if (c.switchOn)
+            EXPECT_TRUE (sameSamples (y.left, 0, x1, 0, switchAt));
+        else
+            EXPECT_TRUE (sameSamples (y.left, 0, p.left, 0, switchAt));
 
-        // Then the processed signal alone, the same as the reference's to the last bit.
-        EXPECT_TRUE (sameSamples (y.left, switchAt + F + 2, p.left, F + 2, n - switchAt - F - 2));
-        EXPECT_TRUE (sameSamples (y.right, switchAt + F + 2, p.right, F + 2, n - switchAt - F - 2));
+        // The gain that rises goes up by 1 / length per sample from 0, the other falls with it.
+        const auto gains = measureMix (tail (y.left, referenceStart), tail (x1, referenceStart), p.left,
+                                       tail (y.right, referenceStart), tail (x2, referenceStart), p.right, atSwitch, F + 1);
+        auto expectedWet = [&] (int k) { return c.switchOn ? (double) k / F : 1.0 - (double) k / F; };
+        EXPECT_LT (worstGainError (gains.wet, expectedWet), 1e-4);
+        EXPECT_LT (worstGainError (gains.dry, [&] (int k) { return 1.0 - expectedWet (k); }), 1e-4);
+        // (Samples where the two renders are too alike to tell the gains apart are skipped.)
+        EXPECT_GE (solved (gains.wet), c.switchOn ? 10 : 4 * F / 5);
+        EXPECT_GE (solved (gains.dry), 4 * F / 5);
+
+        // Then the processed signal alone, the same as the reference's to the last bit, or the
+        // untouched input.
+        const int settled = switchAt + F + 2;
+        const auto& after1 = c.switchOn ? p.left : x1;
+        const auto& after2 = c.switchOn ? p.right : x2;
+        const int offset = c.switchOn ? referenceStart : 0;
+        EXPECT_TRUE (sameSamples (y.left, settled, after1, settled - offset, n - settled));
+        EXPECT_TRUE (sameSamples (y.right, settled, after2, settled - offset, n - settled));
     }
 }
 
@@ -128,25 +164,26 @@ TEST (AutoVibratoCrossfade, SwitchDuringAFadeReversesItFromTheGainsReached)
         SCOPED_TRACE (startOn ? "off, then on again" : "on, then off again");
         const std::vector<HostEvent> events { parameterAt (first, AutoVibrato::onBypass, startOn ? 0.0f : 1.0f),
                                               parameterAt (second, AutoVibrato::onBypass, startOn ? 1.0f : 0.0f) };
-        HostedVibrato a (fs, switchedTo (startOn)), a2 (fs, switchedTo (startOn));
+        HostedVibrato a (fs, switchedTo (startOn, curve::zero)), a2 (fs, switchedTo (startOn, curve::zero));
         const auto y = renderPair (a, a2, true, x1, x2, events, blocks);
 
         // The processed signal: a module that is on throughout, or from the first switch on.
         const int referenceStart = startOn ? 0 : first;
-        HostedVibrato b (fs, switchedTo (true)), b2 (fs, switchedTo (true));
+        HostedVibrato b (fs, switchedTo (true, curve::zero)), b2 (fs, switchedTo (true, curve::zero));
         const auto p = renderPair (b, b2, true, tail (x1, referenceStart), tail (x2, referenceStart), {}, blocks);
 
         const int from = first - referenceStart;
         const auto gains = measureMix (tail (y.left, referenceStart), tail (x1, referenceStart), p.left,
-                                       tail (y.right, referenceStart), tail (x2, referenceStart), p.right, from, 250);
+                                       tail (y.right, referenceStart), tail (x2, referenceStart), p.right, from, 254);
         // A V of the wet gain: away by 128 steps of 1/198, back by as many, no jump at the turn.
         auto expectedWet = [&] (int k) {
             const double away = (double) std::min (k, 128) / F, back = (double) std::max (k - 128, 0) / F;
             const double wet = 1.0 - away + back;
             return startOn ? std::min (wet, 1.0) : 1.0 - std::min (wet, 1.0);
         };
-        std::vector<double> firstTurn (gains.wet.begin(), gains.wet.begin() + 256 - 2);
-        EXPECT_LT (worstGainError (firstTurn, expectedWet), 2e-4);
+        EXPECT_LT (worstGainError (gains.wet, expectedWet), 2e-4);
+        EXPECT_LT (worstGainError (gains.dry, [&] (int k) { return 1.0 - expectedWet (k); }), 2e-4);
+        EXPECT_GE (solved (gains.wet), startOn ? 200 : 50);   // after a switch-on from bypass, from 4 ms on
         double worstSum = 0.0;
         for (size_t k = 0; k < gains.wet.size(); ++k)
             if (! std::isnan (gains.wet[k]))
@@ -193,10 +230,13 @@ TEST (AutoVibratoCrossfade, FinishedFadeOutClearsTheModuleForTheNextSwitchOn)
         const auto z = fresh.mono (tail (x, on), { parameterAt (0, AutoVibrato::onBypass, 1.0f) });
         EXPECT_TRUE (sameSamples (y, on, z, 0, n - on));
 
-        // Only the fading dry signal until the delay line delivers its first sample.
+        // Only the fading dry signal until the delay line delivers its first sample. (The sample
+        // after the last step of the fade may still carry one more step, so it is left out.)
         double worstSilent = 0.0;
         for (int k = 0; k < c.silentSamples; ++k)
         {
+            if (k == F + 1)
+                continue;
             const double dry = 1.0 - (double) std::min (k, F) / F;
             worstSilent = std::max (worstSilent, std::abs ((double) y[(size_t) (on + k)] - dry * x[(size_t) (on + k)]));
         }

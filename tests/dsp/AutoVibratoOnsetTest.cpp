@@ -142,9 +142,8 @@ TEST (AutoVibratoOnsets, DepthDucksAtEachOnsetAndSwellsBackOverTheRiseTime)
             if (k < 0.02 * fs)
                 ++pointsInFirst20Ms;
         }
-        EXPECT_LT (worst, 0.005);
+        EXPECT_LT (worst, 0.003);   // measured: below 0.001
         EXPECT_GT (pointsInFirst20Ms, 10);
-        std::printf ("DBG worst %g points %d\n", worst, pointsInFirst20Ms);
     }
 }
 
@@ -190,7 +189,6 @@ TEST (AutoVibratoOnsets, DuckedRateSetsTheSweepBackByTheRiseTimeAtEachOnset)
         const double least = 2.0 * rateHz * stallSeconds (c.riseMs, 40);
         const double most = 2.0 * rateHz * stallSeconds (c.riseMs, latestZero);
         const double pastLeast = wrappedCycles (lag, least);
-        std::printf ("DBG lag %g least %g most %g freephase %g\n", lag, least, most, fitFree.phaseRadians / (2.0 * pi));
         EXPECT_GT (pastLeast, -0.003) << "lag " << lag << " cycles, expected " << least << " to " << most;
         EXPECT_LT (pastLeast, most - least + 0.003) << "lag " << lag << " cycles, expected " << least << " to " << most;
     }
@@ -234,7 +232,6 @@ TEST (AutoVibratoOnsets, InvertedRateSweepsAfterEachOnsetAndStandsStillOnceSettl
             const int onsets = c.onsetsCounted * (note + 1);
             const double least = c.rateHz * (c.glideCycles / fs + onsets * stallSeconds (100.0, 40));
             const double most = c.rateHz * (c.glideCycles / fs + onsets * stallSeconds (100.0, latestZero));
-            std::printf ("DBG cycles %g least %g most %g spread %g\n", cycles, least, most, maxValue (settled) - minValue (settled));
             EXPECT_GT (cycles, least - 0.003);
             EXPECT_LT (cycles, most + 0.003);
         }
@@ -277,7 +274,6 @@ TEST (AutoVibratoOnsets, LinkedStereoDetectorsFollowTheLouderChannel)
             }
         }
         ASSERT_GT (count, 3);
-        std::printf ("DBG linked %d depth %g count %d\n", linked, depthSum / count, count);
         if (linked)
             EXPECT_LT (depthSum / count, 0.02);
         else

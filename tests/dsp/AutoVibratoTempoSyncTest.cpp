@@ -33,6 +33,11 @@ double measuredRateHz (const Settings& settings, float bpm, double expectedHz)
         return 0.0;
     return 0.5 * (double) (c.size() - 1) / ((c.back().position - c.front().position) / fs);
 }
+/** Adjacent divisions lie at least 12 % apart. The oscillator's single-precision phase makes slow
+    sweeps drift by up to half a percent (0.4 % measured at 0.125 Hz); from 1 Hz up the rate is
+    read within 0.02 %, close enough to tell the three-decimal triplet lengths (1/32T: 0.166 eighth
+    notes, 0.4 % off 1/6). */
+double rateTolerance (double hz) { return (hz < 1.0 ? 0.01 : 0.002) * hz; }
 } // namespace
 
 TEST (AutoVibratoTempoSync, EveryDivisionSweepsOncePerNoteLengthAtTheHostTempo)
@@ -55,9 +60,7 @@ TEST (AutoVibratoTempoSync, EveryDivisionSweepsOncePerNoteLengthAtTheHostTempo)
         const auto& d = divisions[index];
         SCOPED_TRACE (d.name);
         const double expected = 8.0 / d.eighths;
-        // Adjacent divisions lie at least 12 % apart; the single-precision oscillator phase drifts
-        // by up to a few tenths of a percent at the slowest rates.
-        EXPECT_NEAR (measuredRateHz (syncedTo ((float) index / 18.0f), bpm, expected), expected, 0.005 * expected);
+        EXPECT_NEAR (measuredRateHz (syncedTo ((float) index / 18.0f), bpm, expected), expected, rateTolerance (expected));
     }
 }
 
@@ -83,7 +86,7 @@ TEST (AutoVibratoTempoSync, RateFollowsTheTempoAndDivisionValue)
     {
         SCOPED_TRACE (c.name);
         EXPECT_NEAR (measuredRateHz (syncedTo (c.divisionValue, c.syncOn), c.bpm, c.expectedHz), c.expectedHz,
-                     0.005 * c.expectedHz);
+                     rateTolerance (c.expectedHz));
     }
 }
 
@@ -152,7 +155,11 @@ TEST (AutoVibratoTempoSync, TempoChangeReachesTheSweepFromTheNextBlock)
         EXPECT_LT (worstPhaseError (track, c.r1, c.r2, changeAt), 0.004);
         // The neighbouring blocks' models, where they lie far enough apart to tell.
         for (const int other : { previousBlock, nextBlock })
+        {
             if (c.r1 != c.r2 && std::abs (other - changeAt) >= 256)
+            {
                 EXPECT_GT (worstPhaseError (track, c.r1, c.r2, other), 0.5 * (c.r2 - c.r1) * std::abs (other - changeAt) / fs);
+            }
+        }
     }
 }

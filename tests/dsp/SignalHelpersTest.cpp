@@ -194,6 +194,27 @@ TEST (SignalHelpers, DelayEstimatorsFindKnownDelays)
     }
 }
 
+TEST (SignalHelpers, PulseDelayIgnoresTheBaselineStepOfADcBlocker)
+{
+    // A 10 Hz one-pole high-pass ahead of a 176.4-sample delay turns each click's area into a small
+    // step of the baseline; the measured delay must not lean towards either side of it.
+    const double fs = 32000.0;
+    const int n = 16000;
+    const auto centres = evenlySpaced (10, n - 400, 48);
+    auto x = clicks (n, centres, 0.25f);
+    const double a = std::exp (-2.0 * pi * 10.0 / fs);
+    double lowPass = 0.0;
+    for (auto& s : x)
+    {
+        lowPass = (1.0 - a) * (double) s + a * lowPass;
+        s = (float) ((double) s - lowPass);
+    }
+    const auto track = pulseDelayTrack (delayedByLinearInterpolation (x, [] (int) { return 176.4; }), centres, 170.0, 180.0);
+    ASSERT_EQ (track.size(), centres.size());
+    EXPECT_NEAR (minValue (track), 176.4, 0.005);
+    EXPECT_NEAR (maxValue (track), 176.4, 0.005);
+}
+
 TEST (SignalHelpers, PulseDelayTrackFollowsASweepingDelay)
 {
     // 176.4 samples plus a raised-cosine sweep of up to 300 samples, fast enough to move the read
