@@ -43,10 +43,16 @@ int run (const juce::StringArray& arguments)
             break;
     }
 
-    // Every output's folder must exist before anything is rendered or written.
+    // Every output's folder must exist, and no output may be a folder, before anything is rendered
+    // or written: a later output that fails would leave an earlier one behind, and replacing an
+    // empty folder would remove it.
     for (const auto& file : { commandLine->outputFile, commandLine->saveStateFile, commandLine->savePresetFile })
+    {
         if (file != juce::File() && ! file.getParentDirectory().isDirectory())
             return fail ("cannot write '" + file.getFullPathName() + "': its folder does not exist");
+        if (file.isDirectory())
+            return fail ("cannot write '" + file.getFullPathName() + "': it is a folder");
+    }
 
     WavFiles::Audio input;
     if (commandLine->mode == CommandLine::Mode::demo)
