@@ -293,7 +293,7 @@ class PluginRendering : public PluginFormats,
 protected:
     void SetUp() override
     {
-        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wobbleton-formats", "");
+        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wobbleton-formats-" + juce::Uuid().toString());
         ASSERT_TRUE (folder_.createDirectory());
     }
 

@@ -22,7 +22,7 @@ class HostProgram : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wobbleton-program", "");
+        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wobbleton-program-" + juce::Uuid().toString());
         ASSERT_TRUE (folder_.createDirectory());
         ASSERT_TRUE (writeWav (file ("stereo.wav"), 2, 44100.0, 32));
         ASSERT_TRUE (writeWav (file ("mono.wav"), 1, 48000.0, 16));

@@ -46,7 +46,7 @@ class TemporaryFolder : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("wobbleton-wav", "");
+        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wobbleton-wav-" + juce::Uuid().toString());
         ASSERT_TRUE (folder_.createDirectory());
     }
 
