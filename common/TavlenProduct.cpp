@@ -77,4 +77,7 @@ void ensureSettingsFile (const juce::ValueTree& defaults, juce::File& settingsFi
     if (auto xml = defaults.createXml())
         xml->writeTo (settingsFile, juce::XmlElement::TextFormat());
 }
+
+// Built after website, which it is made from.
+const juce::String downloadsPageLink { website + "downloads/" };
 } // namespace Tavlen::Product

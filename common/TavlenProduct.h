@@ -60,4 +60,6 @@ juce::File initPresetFile (const juce::String& extension, bool keepSpaces);
 // Names the application settings file in settingsFile and, when nothing exists at that path yet,
 // creates it from the defaults. An existing file is never rewritten; failures are silent.
 void ensureSettingsFile (const juce::ValueTree& defaults, juce::File& settingsFile);
+
+extern const juce::String downloadsPageLink; // the maker's downloads page: website + "downloads/"
 } // namespace Tavlen::Product
