@@ -1,5 +1,7 @@
 #include "AutoVibrato.h"
 
+#include "DepthCurve.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,12 +48,6 @@ namespace
             return 0.0;
 
         return std::exp (-1000.0 / ((sampleRateHz * controlCurve (static_cast<double> (rise))) * 4000.0));
-    }
-
-    double depthFromGain (double gain, bool inverted) noexcept
-    {
-        const double curve = controlCurve (gain);
-        return inverted ? 1.0 - curve : curve;
     }
 }
 
@@ -490,12 +486,13 @@ AutoVibrato::BlockSettings AutoVibrato::setupDetectors()
     depthDetector_.setup (static_cast<double> (depthSensitivity_), riseCoefficient (depthRise_, fs), detectorLength);
 
     // Settings that hold for the whole block.
-    return { rateInvertOn_, depthInvertOn_, lfoRateHz_ };
+    return { rateInvertOn_, depthInvertOn_, lfoRateHz_, depthDetector_.isInStepWith (rateDetector_) };
 }
 
 void AutoVibrato::processMonoCore (float* buffer, int numSamples)
 {
     const BlockSettings block = setupDetectors();
+    const DepthFromGain depthFromGain (block.depthInvertOn);
     double unused;
 
     for (int i = 0; i < numSamples; ++i)
@@ -505,69 +502,110 @@ void AutoVibrato::processMonoCore (float* buffer, int numSamples)
 
         double rateGain, depthGain;
         rateDetector_.processSample (&rateGain, &x, 0);
-        depthDetector_.processSample (&depthGain, &x, 0);
+        if (block.detectorsInStep)
+            depthGain = rateGain;
+        else
+            depthDetector_.processSample (&depthGain, &x, 0);
 
         const double rateFactor = block.rateInvertOn ? 1.0 - rateGain : rateGain;
-        const double depth = depthFromGain (depthGain, block.depthInvertOn);
+        const float depth = depthFromGain (depthGain);
 
         lfoLeft_.setFrequency (static_cast<float> (rateFactor) * block.lfoRateHz);
         lfoLeft_.recalculate();
         float lfo;
         lfoLeft_.nextSample (&lfo);
 
-        delayLeft_.processSample (&x, &unused, static_cast<float> (depth) * lfo);
+        delayLeft_.processSample (&x, &unused, depth * lfo);
         outputFilter_.highPassMonoSample (&x);
         outputLevel_.processMonoSample (&x);
 
         buffer[i] = static_cast<float> (x);
     }
+
+    if (block.detectorsInStep)
+        depthDetector_.followInStep (rateDetector_);
 }
 
 void AutoVibrato::processStereoCore (float* left, float* right, int numSamples)
 {
     const BlockSettings block = setupDetectors();
-    const bool perChannel = stereoOn_;
     const bool linked = linkOn_;
+    const DepthFromGain depthFromGain (block.depthInvertOn);
+    // The two delay lines receive the same calls and stay in step while both channels run; then
+    // the left line computes the shared steps for both (only a mono block sets them apart).
+    const bool delaysInStep = delayRight_.isInStepWith (delayLeft_);
     double unused;
 
-    for (int i = 0; i < numSamples; ++i)
+    // StereoOn holds for the block: one loop for each arrangement.
+    if (! stereoOn_)
     {
-        double l = static_cast<double> (left[i]);
-        double r = static_cast<double> (right[i]);
-        inputFilter_.highPassStereoSample (&l, &r);
-
-        if (! perChannel)
+        for (int i = 0; i < numSamples; ++i)
         {
+            double l = static_cast<double> (left[i]);
+            double r = static_cast<double> (right[i]);
+            inputFilter_.highPassStereoSample (&l, &r);
+
             // One modulation for both channels, driven by the louder one (the right on a tie).
             const double louder = std::abs (l) > std::abs (r) ? l : r;
 
             double rateGain, depthGain;
             rateDetector_.processSample (&rateGain, &louder, 0);
-            depthDetector_.processSample (&depthGain, &louder, 0);
+            if (block.detectorsInStep)
+                depthGain = rateGain;
+            else
+                depthDetector_.processSample (&depthGain, &louder, 0);
 
             const double rateFactor = block.rateInvertOn ? 1.0 - rateGain : rateGain;
-            const double depth = depthFromGain (depthGain, block.depthInvertOn);
+            const float depth = depthFromGain (depthGain);
 
             lfoLeft_.setFrequency (static_cast<float> (rateFactor) * block.lfoRateHz);
             lfoLeft_.recalculate();
             float lfo;
             lfoLeft_.nextSample (&lfo);
 
-            const float modulation = static_cast<float> (depth) * lfo;
-            delayLeft_.processSample (&l, &unused, modulation);
-            delayRight_.processSample (&r, &unused, modulation);
+            const float modulation = depth * lfo;
+            if (delaysInStep)
+            {
+                delayLeft_.processSampleInStep (delayRight_, &l, &r, modulation);
+            }
+            else
+            {
+                delayLeft_.processSample (&l, &unused, modulation);
+                delayRight_.processSample (&r, &unused, modulation);
+            }
+
+            outputFilter_.highPassStereoSample (&l, &r);
+            outputLevel_.processStereoSample (&l, &r);
+
+            left[i] = static_cast<float> (l);
+            right[i] = static_cast<float> (r);
         }
-        else
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
         {
+            double l = static_cast<double> (left[i]);
+            double r = static_cast<double> (right[i]);
+            inputFilter_.highPassStereoSample (&l, &r);
+
             // Per-channel modulation, the right channel's sweep mirrored against the left one.
             double rateGainL, rateGainR, depthGainL, depthGainR;
             rateDetector_.processStereoSample (&rateGainL, &rateGainR, &l, &r, &linked);
-            depthDetector_.processStereoSample (&depthGainL, &depthGainR, &l, &r, &linked);
+            if (block.detectorsInStep)
+            {
+                depthGainL = rateGainL;
+                depthGainR = rateGainR;
+            }
+            else
+            {
+                depthDetector_.processStereoSample (&depthGainL, &depthGainR, &l, &r, &linked);
+            }
 
             const double rateFactorL = block.rateInvertOn ? 1.0 - rateGainL : rateGainL;
             const double rateFactorR = block.rateInvertOn ? 1.0 - rateGainR : rateGainR;
-            const double depthL = depthFromGain (depthGainL, block.depthInvertOn);
-            const double depthR = depthFromGain (depthGainR, block.depthInvertOn);
+            const float depthL = depthFromGain (depthGainL);
+            const float depthR = depthFromGain (depthGainR);
 
             lfoLeft_.setFrequency (static_cast<float> (rateFactorL) * block.lfoRateHz);
             lfoRight_.setFrequency (static_cast<float> (rateFactorR) * block.lfoRateHz);
@@ -578,14 +616,26 @@ void AutoVibrato::processStereoCore (float* left, float* right, int numSamples)
             lfoRight_.nextSample (&lfoR);
             lfoR = 1.0f - lfoR;
 
-            delayLeft_.processSample (&l, &unused, static_cast<float> (depthL) * lfoL);
-            delayRight_.processSample (&r, &unused, static_cast<float> (depthR) * lfoR);
+            if (delaysInStep)
+            {
+                delayLeft_.processSampleInStep (delayRight_, &l, &r, depthL * lfoL, depthR * lfoR);
+            }
+            else
+            {
+                delayLeft_.processSample (&l, &unused, depthL * lfoL);
+                delayRight_.processSample (&r, &unused, depthR * lfoR);
+            }
+
+            outputFilter_.highPassStereoSample (&l, &r);
+            outputLevel_.processStereoSample (&l, &r);
+
+            left[i] = static_cast<float> (l);
+            right[i] = static_cast<float> (r);
         }
-
-        outputFilter_.highPassStereoSample (&l, &r);
-        outputLevel_.processStereoSample (&l, &r);
-
-        left[i] = static_cast<float> (l);
-        right[i] = static_cast<float> (r);
     }
+
+    if (block.detectorsInStep)
+        depthDetector_.followInStep (rateDetector_);
+    if (delaysInStep)
+        delayRight_.followInStep (delayLeft_);
 }

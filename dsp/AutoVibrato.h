@@ -104,6 +104,11 @@ private:
         bool rateInvertOn;
         bool depthInvertOn;
         float lfoRateHz;
+        // The depth detector is set up like the rate detector and holds the same state (equal
+        // sensitivities and rises, as in the defaults): it would repeat the rate detector's every
+        // step, so the rate detector's gains serve for both and the depth detector takes over its
+        // state at the end of the block.
+        bool detectorsInStep;
     };
 
     void beginBlock (int numSamples);

@@ -1,6 +1,7 @@
 #include "ModulatingDelayLine.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "RampLength.h"
 
@@ -108,6 +109,35 @@ void ModulatingDelayLine::processStereoSample (double* ioLeft, double* ioRight, 
     *outRight = right;
 
     advanceWriteIndex();
+}
+
+bool ModulatingDelayLine::isInStepWith (const ModulatingDelayLine& other) const noexcept
+{
+    // Bitwise, so that 0 and -0 do not count as the same.
+    auto same = [] (const auto& a, const auto& b) { return std::memcmp (&a, &b, sizeof a) == 0; };
+
+    return bufferLeft_ != nullptr && other.bufferLeft_ != nullptr
+        && same (sampleRate_, other.sampleRate_) && bufferSize_ == other.bufferSize_
+        && writeIndex_ == other.writeIndex_
+        && same (targetDelayMs_, other.targetDelayMs_) && same (delayMs_, other.delayMs_)
+        && same (delayStep_, other.delayStep_) && delayRampCount_ == other.delayRampCount_
+        && delayRampLength_ == other.delayRampLength_
+        && same (targetDepthMs_, other.targetDepthMs_) && same (depthMs_, other.depthMs_)
+        && same (depthStep_, other.depthStep_) && depthRampCount_ == other.depthRampCount_
+        && depthRampLength_ == other.depthRampLength_;
+}
+
+void ModulatingDelayLine::followInStep (const ModulatingDelayLine& leader) noexcept
+{
+    targetDelayMs_ = leader.targetDelayMs_;
+    delayMs_ = leader.delayMs_;
+    delayStep_ = leader.delayStep_;
+    delayRampCount_ = leader.delayRampCount_;
+    targetDepthMs_ = leader.targetDepthMs_;
+    depthMs_ = leader.depthMs_;
+    depthStep_ = leader.depthStep_;
+    depthRampCount_ = leader.depthRampCount_;
+    writeIndex_ = leader.writeIndex_;
 }
 
 float ModulatingDelayLine::getDelayMs() const { return targetDelayMs_; }

@@ -48,6 +48,44 @@ public:
     void processStereoSample (double* ioLeft, double* ioRight, double* outLeft, double* outRight,
                               float modulationLeft, float modulationRight) noexcept;
 
+    // Two lines in step: the same rate, buffer size, write position, centre delay, depth and
+    // glides, bit for bit, as AutoVibrato's two lines stay while both channels run. Lines in step
+    // take the same glide steps and, for the same modulation, read at the same position, so the
+    // *InStep operations below compute these once, on this line (the leader), for both.
+    bool isInStepWith (const ModulatingDelayLine& other) const noexcept;
+
+    // One sample through this line (*io) and one through follower (*followerIo), which must be in
+    // step with it, as processSample on each would do. The follower's glides and write position
+    // stay behind until followInStep.
+    void processSampleInStep (ModulatingDelayLine& follower, double* io, double* followerIo,
+                              float modulation) noexcept
+    {
+        stepGlides();
+        bufferLeft_[writeIndex_] = *io;
+        follower.bufferLeft_[writeIndex_] = *followerIo;
+        const ReadPoint at = readPoint (modulation);
+        *io = interpolate (bufferLeft_, at);
+        *followerIo = interpolate (follower.bufferLeft_, at);
+        advanceWriteIndex();
+    }
+
+    // The same with a modulation of its own for the follower.
+    void processSampleInStep (ModulatingDelayLine& follower, double* io, double* followerIo,
+                              float modulation, float followerModulation) noexcept
+    {
+        stepGlides();
+        bufferLeft_[writeIndex_] = *io;
+        follower.bufferLeft_[writeIndex_] = *followerIo;
+        *io = interpolate (bufferLeft_, readPoint (modulation));
+        *followerIo = interpolate (follower.bufferLeft_, readPoint (followerModulation));
+        advanceWriteIndex();
+    }
+
+    // Takes over the glides and the write position of the leader it was processed with. A target
+    // or glide restart set on the follower meanwhile gives way to the leader's, which its owner
+    // gives the same calls.
+    void followInStep (const ModulatingDelayLine& leader) noexcept;
+
     float getDelayMs() const;
     float getDepthMs() const;
     void setMaxDelayMs (float maxDelayMs);
@@ -76,22 +114,66 @@ private:
         }
     }
 
+    // Where the delayed signal is read: between entries i and j (the next one, wrapping), at the
+    // fraction f from i.
+    struct ReadPoint
+    {
+        int i;
+        int j;
+        double f;
+    };
+
+    // The read position pos = writeIndex_ - (modulation x depth + centre delay) in samples,
+    // computed in single precision, wrapped into the buffer as std::fmod (pos + size if negative,
+    // size) would, and split into its floor and fraction.
+    ReadPoint readPoint (float modulation) const noexcept
+    {
+        const float size = static_cast<float> (bufferSize_);
+        float pos = static_cast<float> (writeIndex_)
+                    - (modulation * depthMs_ + delayMs_) * 0.001f * sampleRate_;
+        int i;
+
+        if (pos >= 0.0f && pos < size)
+        {
+            // Already inside the buffer, as almost always: fmod would return pos itself, and
+            // truncation equals floor for a value that is not negative.
+            i = static_cast<int> (pos);
+        }
+        else
+        {
+            if (pos < 0.0f)
+                pos += size;
+            pos = wrapIntoBuffer (pos, size);
+            i = pos >= 0.0f ? static_cast<int> (pos) : static_cast<int> (std::floor (pos));
+        }
+
+        const int j = (i + 1 == bufferSize_) ? 0 : i + 1;
+        return { i, j, static_cast<double> (pos - static_cast<float> (i)) };
+    }
+
+    static double interpolate (const double* buffer, ReadPoint at) noexcept
+    {
+        return (1.0 - at.f) * buffer[at.i] + at.f * buffer[at.j];
+    }
+
     // Writes before reading, so a total delay of 0 returns the input itself.
     double writeAndRead (double* buffer, double input, float modulation) const noexcept
     {
         buffer[writeIndex_] = input;
+        return interpolate (buffer, readPoint (modulation));
+    }
 
-        const float size = static_cast<float> (bufferSize_);
-        float pos = static_cast<float> (writeIndex_)
-                    - (modulation * depthMs_ + delayMs_) * 0.001f * sampleRate_;
-        if (pos < 0.0f)
-            pos += size;
-        pos = std::fmod (pos, size);
-
-        const int i = static_cast<int> (std::floor (pos));
-        const int j = (i + 1 == bufferSize_) ? 0 : i + 1;
-        const double f = static_cast<double> (pos - static_cast<float> (i));
-        return (1.0 - f) * buffer[i] + f * buffer[j];
+    // std::fmod (pos, size), without its cost for the positions that occur. fmod is exact, and
+    // for 0 <= pos < size it returns pos itself; for size <= pos < 2 size (pos may round up to
+    // size after adding it to a tiny negative position) it returns pos - size, which the
+    // subtraction gives exactly (the operands are within a factor of two of each other).
+    static float wrapIntoBuffer (float pos, float size) noexcept
+    {
+        if (pos >= 0.0f && pos < size)
+            return pos;
+        if (pos >= size && pos < size + size)
+            return pos - size;
+        return std::fmod (pos, size);
     }
 
     void advanceWriteIndex() noexcept

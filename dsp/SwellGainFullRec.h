@@ -21,6 +21,12 @@ public:
     void initState();
     void copyChannelState (int to, int from);
 
+    // Whether this detector has the same settings and state as other, so that it would repeat
+    // other's every step on the same input (two detectors set up alike, fed alike).
+    bool isInStepWith (const SwellGainFullRec& other) const noexcept { return SwellGainRules::inStep (*this, other); }
+    // Takes over the state of a detector that it was in step with and that processed for both.
+    void followInStep (const SwellGainFullRec& leader) noexcept    { SwellGainRules::copyState (*this, leader); }
+
     // riseCoefficient: exp(-1000 / (fs * rise ms)), or 0 for an instant return to 1.
     // length: detector length in samples; the duck lasts half of it.
     void setup (double sensitivity, double riseCoefficient, int length);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstring>
 
 // The onset-detector algorithm shared by SwellGainFullRec (full-wave rectified input) and
 // SwellGain (half-wave): both classes hold the same fields and differ only in how a sample becomes
@@ -45,6 +46,34 @@ struct SwellGainRules
         d.slowEnvelope_[to] = d.slowEnvelope_[from];
         d.duckCounter_[to] = d.duckCounter_[from];
         d.duckDecrement_[to] = d.duckDecrement_[from];
+    }
+
+    // Whether b holds the same settings and per-channel state as a, bit for bit: then the same
+    // input makes it take the very same steps as a. (The sample rate is not compared: it acts only
+    // through setup, which has already set the release coefficient.)
+    template <typename Detector>
+    static bool inStep (const Detector& a, const Detector& b) noexcept
+    {
+        return sameBits (a.gain_, b.gain_) && sameBits (a.fastEnvelope_, b.fastEnvelope_)
+            && sameBits (a.slowEnvelope_, b.slowEnvelope_) && sameBits (a.duckCounter_, b.duckCounter_)
+            && sameBits (a.duckDecrement_, b.duckDecrement_) && sameBits (a.threshold_, b.threshold_)
+            && sameBits (a.enabled_, b.enabled_) && sameBits (a.riseCoeff_, b.riseCoeff_)
+            && sameBits (a.releaseCoeff_, b.releaseCoeff_) && sameBits (a.duckLength_, b.duckLength_)
+            && sameBits (a.duckStep_, b.duckStep_);
+    }
+
+    // The per-channel state of both channels, from one detector to another.
+    template <typename Detector>
+    static void copyState (Detector& to, const Detector& from) noexcept
+    {
+        for (int c = 0; c < 2; ++c)
+        {
+            to.gain_[c] = from.gain_[c];
+            to.fastEnvelope_[c] = from.fastEnvelope_[c];
+            to.slowEnvelope_[c] = from.slowEnvelope_[c];
+            to.duckCounter_[c] = from.duckCounter_[c];
+            to.duckDecrement_[c] = from.duckDecrement_[c];
+        }
     }
 
     template <typename Detector>
@@ -98,6 +127,13 @@ struct SwellGainRules
         }
 
         return d.gain_[c];
+    }
+
+    // Bitwise equality (== would take 0 and -0 for the same).
+    template <typename T>
+    static bool sameBits (const T& a, const T& b) noexcept
+    {
+        return std::memcmp (&a, &b, sizeof (T)) == 0;
     }
 
     // Linked: the louder input (the right one on a tie) drives channel 0, whose state is then

@@ -42,9 +42,12 @@ public:
             ++rampCount_;
         }
 
+        // floor, by truncation where that is the same (the phase is not negative in normal use).
+        // For 0 <= i < tableSize (a power of two) the mask wraps the next index like
+        // (i + 1 == tableSize ? 0 : i + 1).
         const float p = tablePhase_;
-        const int i = static_cast<int> (std::floor (p));
-        const int j = (i + 1 == tableSize) ? 0 : i + 1;
+        const int i = p >= 0.0f ? static_cast<int> (p) : static_cast<int> (std::floor (p));
+        const int j = (i + 1) & (tableSize - 1);
         const float f = p - static_cast<float> (i);
         *out = (1.0f - f) * table_[i] + f * table_[j];
 

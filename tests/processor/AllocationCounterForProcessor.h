@@ -1,0 +1,13 @@
+#pragma once
+
+// Counts the heap allocations made on the calling thread in the plug-in test program: every call
+// of malloc, calloc, realloc and the aligned forms, and so every operator new of the standard
+// library and every buffer of the framework. (The engine tests count with an operator new of their
+// own; each test program has exactly one such counter.)
+namespace processor_allocation_counter
+{
+    // False where the counter is not built: sanitized builds, whose allocator must stay in place,
+    // and C libraries other than glibc.
+    bool isCounting() noexcept;
+    long allocationsOnThisThread() noexcept;
+}
