@@ -1,0 +1,499 @@
+// The preset selector on a real processor and a preset tree on disk: what it lists and in which
+// order, what it selects, loading, the modified marker and the arrows.
+#include "tests/ui/presets/PresetTestSupport.h"
+#include "ui/UiTestSupport.h"
+
+using namespace PresetTest;
+
+namespace
+{
+// The popup's menu as text: items as "name#id", sub-menus as "[name]{...}", disabled entries
+// with a "!" before them, separators as "-".
+juce::String describe (const juce::PopupMenu& menu)
+{
+    juce::StringArray entries;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        const juce::String enabled = item.isEnabled ? "" : "!";
+
+        if (item.isSeparator)
+            entries.add ("-");
+        else if (item.subMenu != nullptr)
+            entries.add (enabled + "[" + item.text + "]{" + describe (*item.subMenu) + "}");
+        else
+            entries.add (enabled + item.text + "#" + juce::String (item.itemID) + (item.isTicked ? "(ticked)" : ""));
+    }
+    return entries.joinIntoString (" ");
+}
+
+juce::StringArray relativePaths (const juce::Array<juce::File>& files, const juce::File& folder)
+{
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add (file.getRelativePathFrom (folder));
+    return paths;
+}
+
+juce::MouseEvent rightButtonPressOn (juce::Component& component)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const juce::Point<float> centre (component.getWidth() / 2.0f, component.getHeight() / 2.0f);
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre,
+                             juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+                             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                             juce::MouseInputSource::defaultTiltY, &component, &component, now, centre, now, 1, false);
+}
+
+// The user picks the item with that id in the combo's popup.
+void chooseInPopup (juce::ComboBox& combo, int itemId)
+{
+    combo.setSelectedId (itemId);
+    deliverPendingMessages();
+}
+
+bool sameDetails (const juce::AudioProcessorListener::ChangeDetails& a, const juce::AudioProcessorListener::ChangeDetails& b)
+{
+    return a.latencyChanged == b.latencyChanged && a.parameterInfoChanged == b.parameterInfoChanged
+           && a.programChanged == b.programChanged && a.nonParameterStateChanged == b.nonParameterStateChanged;
+}
+} // namespace
+
+class PresetListTest : public PresetFolderTest
+{
+protected:
+    // Level of the files written by default; the processor's own default level differs.
+    static constexpr float fileLevel = 0.25f;
+
+    void writePresets (std::initializer_list<const char*> relativePaths, float level = fileLevel)
+    {
+        const auto document = presetWithLevel (level);
+        for (auto* path : relativePaths)
+            writeDocument (preset (path), document);
+    }
+
+    float level() const { return levelOf (processor); }
+};
+
+//==============================================================================
+TEST_F (PresetListTest, ListsSubFoldersBeforeFilesAtEveryLevelInNaturalOrder)
+{
+    writePresets ({ "Z/Deep.twbnp", "Z/Inner 10/X.twbnp", "Z/Inner 9/Y.twbnp", "A.twbnp", "Bass.twbnp", "Init.twbnp",
+                    "lead 2.twbnp", "Lead 10.twbnp", ".hidden.twbnp", ".Hidden Folder/H.twbnp", "Nested/Only/N.twbnp" },
+                  levelOf (processor));
+    writeText (preset ("Empty/notes.txt"), "not a preset");
+    writeText (preset ("notes.txt"), "not a preset");
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    // A folder without presets is a disabled sub-menu; a folder of only sub-folders has no items
+    // of its own; ids run depth-first over the whole tree.
+    EXPECT_EQ (describe (*list.comboBox_->getRootMenu()),
+               "![Empty]{} [Nested]{[Only]{N#1}} [Z]{[Inner 9]{Y#2} [Inner 10]{X#3} Deep#4} "
+               "A#5 Bass#6 Init#7 lead 2#8 Lead 10#9");
+
+    EXPECT_EQ (relativePaths (list.presetFiles_, folder),
+               juce::StringArray ({ "Nested/Only/N.twbnp", "Z/Inner 9/Y.twbnp", "Z/Inner 10/X.twbnp", "Z/Deep.twbnp",
+                                    "A.twbnp", "Bass.twbnp", "Init.twbnp", "lead 2.twbnp", "Lead 10.twbnp" }));
+
+    // The framework's item index k is the entry k of the file list.
+    ASSERT_EQ (list.comboBox_->getNumItems(), list.presetFiles_.size());
+    for (int k = 0; k < list.presetFiles_.size(); ++k)
+    {
+        EXPECT_EQ (list.comboBox_->getItemId (k), k + 1);
+        EXPECT_EQ (list.comboBox_->getItemText (k), list.presetFiles_[k].getFileNameWithoutExtension());
+    }
+}
+
+TEST_F (PresetListTest, FollowsLinksButEndsOnALinkCycle)
+{
+    writePresets ({ "A.twbnp", "Z/Deep.twbnp" });
+    const auto outsideFolder = folder.getSiblingFile ("Shared Presets");
+    writeDocument (outsideFolder.getChildFile ("Shared.twbnp"), presetWithLevel (fileLevel));
+    writeDocument (folder.getSiblingFile ("Loose.twbnp"), presetWithLevel (fileLevel));
+
+    ASSERT_TRUE (preset ("Z/Inner").createDirectory());
+    ASSERT_TRUE (folder.createSymbolicLink (preset ("Z/Back to top"), true));
+    ASSERT_TRUE (preset ("Z").createSymbolicLink (preset ("Z/Inner/Back to Z"), true));
+    ASSERT_TRUE (outsideFolder.createSymbolicLink (preset ("Linked"), true));
+    ASSERT_TRUE (folder.getSiblingFile ("Loose.twbnp").createSymbolicLink (preset ("Loose link.twbnp"), true));
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+
+    EXPECT_EQ (describe (*editor.list().comboBox_->getRootMenu()),
+               "[Linked]{Shared#1} [Z]{![Inner]{} Deep#2} A#3 Loose link#4");
+
+    outsideFolder.deleteRecursively();
+    folder.getSiblingFile ("Loose.twbnp").deleteFile();
+}
+
+TEST_F (PresetListTest, MissingFolderGivesAnEmptyListWithOnlyThePreviousArrowEnabled)
+{
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    EXPECT_EQ (list.comboBox_->getNumItems(), 0);
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), -1);
+    EXPECT_TRUE (list.arrowButtons_[0]->isEnabled());
+    EXPECT_FALSE (list.arrowButtons_[1]->isEnabled());
+}
+
+TEST_F (PresetListTest, FactoryPresetPathSelectsTheTopLevelEntry)
+{
+    writePresets ({ "Classic/Old Timer.twbnp", "Old Timer.twbnp", "Zither.twbnp" }, levelOf (processor));
+    ASSERT_EQ (activePresetPath(), "Old Timer.twbnp");
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    EXPECT_EQ (list.findPresetIndex ("Old Timer.twbnp"), 1);
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 1);
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer");
+    EXPECT_TRUE (list.arrowButtons_[0]->isEnabled());
+    EXPECT_TRUE (list.arrowButtons_[1]->isEnabled());
+}
+
+TEST_F (PresetListTest, ChoosingAnEntryLoadsItIntoTheActiveSetAndTellsTheHost)
+{
+    writePresets ({ "Bass.twbnp", "Sub/Lead.twbnp" });
+    processor.programs_[0].activeChannel = 1;
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+    ASSERT_NE (level(), fileLevel);
+    processor.parametersChanged_ = processor.presetStateChanged_ = false;
+
+    chooseInPopup (*list.comboBox_, 1); // Sub/Lead
+
+    EXPECT_FLOAT_EQ (level(), fileLevel);
+    EXPECT_FLOAT_EQ (processor.programs_[0].values[1][11], fileLevel);
+    EXPECT_EQ (processor.programs_[0].presetPath[1], preset ("Sub/Lead.twbnp").getFullPathName());
+    EXPECT_EQ (processor.programs_[0].presetPath[0], "Old Timer.twbnp");
+    EXPECT_TRUE (processor.parametersChanged_);
+    EXPECT_TRUE (processor.presetStateChanged_);
+
+    const auto levelHeard = std::find_if (host.parameterChanges.begin(), host.parameterChanges.end(),
+                                          [] (auto change) { return change.first == 11; });
+    ASSERT_NE (levelHeard, host.parameterChanges.end());
+    EXPECT_FLOAT_EQ (levelHeard->second, fileLevel);
+    ASSERT_FALSE (host.displayUpdates.empty());
+    EXPECT_TRUE (sameDetails (host.displayUpdates.front(), juce::AudioProcessorListener::ChangeDetails()
+                                                               .withLatencyChanged (true)
+                                                               .withParameterInfoChanged (true)
+                                                               .withProgramChanged (true)));
+
+    // The arrows follow the entry chosen: the first one disables the previous arrow.
+    EXPECT_FALSE (list.arrowButtons_[0]->isEnabled());
+    EXPECT_TRUE (list.arrowButtons_[1]->isEnabled());
+    EXPECT_TRUE (outside.nothingHappened());
+}
+
+TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void (const juce::File&)> write;
+        bool applied;
+        bool newerVersionWarning;
+    };
+
+    auto withProperties = [] (std::function<void (juce::XmlElement&)> edit)
+    {
+        return [edit] (const juce::File& file)
+        {
+            auto document = presetWithLevel (fileLevel);
+            edit (*document.getChildByName ("Properties"));
+            writeDocument (file, document);
+        };
+    };
+
+    const Case cases[] = {
+        { "a preset of this version", withProperties ([] (juce::XmlElement&) {}), true, false },
+        { "a preset of a newer version", withProperties ([] (juce::XmlElement& p) { p.setAttribute ("presetVersion", "1.1"); }),
+          true, true },
+        { "another product's preset",
+          withProperties ([] (juce::XmlElement& p) { p.setAttribute ("deviceProductID", "example.other.Product"); }), false,
+          false },
+        { "a document of another format", [] (const juce::File& f) { writeText (f, "<somethingElse level=\"0.25\"/>"); },
+          false, false },
+        { "text that is not XML", [] (const juce::File& f) { writeText (f, "level = 0.25"); }, false, false },
+        { "a preset whose text is not valid UTF-8",
+          [] (const juce::File& f)
+          {
+              auto text = presetWithLevel (fileLevel).toString().toStdString();
+              text.replace (text.find ("Brenvik Wobbleton"), 17, "\xff\xfe");
+              f.replaceWithData (text.data(), text.size());
+          },
+          false, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        const auto file = preset ("Candidate.twbnp");
+        c.write (file);
+
+        Processor fresh;
+        const auto levelBefore = levelOf (fresh);
+        Outside outside;
+        Editor editor (fresh, outside, {});
+        editor.list().loadPresetAt (0);
+
+        EXPECT_FLOAT_EQ (levelOf (fresh), c.applied ? fileLevel : levelBefore);
+        EXPECT_EQ (fresh.programs_[0].presetPath[0], file.getFullPathName()); // whatever the file held
+
+        if (c.newerVersionWarning)
+        {
+            ASSERT_EQ (outside.boxes.size(), 1u);
+            const auto& box = outside.boxes.front();
+            const auto expected = Tavlen::makePresetNewerVersionOptions ("Candidate.twbnp", nullptr);
+            EXPECT_EQ (box.options.getTitle(), expected.getTitle());
+            EXPECT_EQ (box.options.getMessage(), expected.getMessage());
+            EXPECT_EQ (box.options.getIconType(), expected.getIconType());
+            EXPECT_EQ (box.options.getAssociatedComponent(), nullptr);
+            EXPECT_EQ (box.callback, nullptr);
+        }
+        else
+        {
+            EXPECT_TRUE (outside.boxes.empty());
+        }
+    }
+}
+
+TEST_F (PresetListTest, ChoosingAnEntryWhoseFileIsGoneLoadsNothingAndTheNextTickShowsThePresetInUse)
+{
+    writePresets ({ "Bass.twbnp", "Old Timer.twbnp" });
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+    const auto levelBefore = level();
+    editor.timerTick();
+    ASSERT_EQ (list.comboBox_->getText(), "Old Timer*"); // the processor's level is not the file's
+
+    ASSERT_TRUE (preset ("Bass.twbnp").deleteFile());
+    host.displayUpdates.clear();
+    chooseInPopup (*list.comboBox_, 1);
+
+    EXPECT_FLOAT_EQ (level(), levelBefore);
+    EXPECT_EQ (activePresetPath(), "Old Timer.twbnp");
+    EXPECT_EQ (host.displayUpdates.size(), 1u);
+    EXPECT_TRUE (processor.presetStateChanged_);
+    EXPECT_EQ (list.comboBox_->getText(), "Bass");
+
+    editor.timerTick();
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer*");
+}
+
+TEST_F (PresetListTest, ChoosingTheEntryAlreadySelectedStartsNoLoad)
+{
+    writePresets ({ "Bass.twbnp", "Old Timer.twbnp" });
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    for (const bool modified : { false, true })
+    {
+        SCOPED_TRACE (modified ? "entry shows the marker" : "entry without marker");
+        list.loadPresetAt (1);
+        if (modified)
+            processor.level_->setValueNotifyingHost (0.75f);
+        editor.timerTick();
+        ASSERT_EQ (list.comboBox_->getText(), modified ? "Old Timer*" : "Old Timer");
+
+        host.displayUpdates.clear();
+        host.parameterChanges.clear();
+        chooseInPopup (*list.comboBox_, 2);
+
+        EXPECT_TRUE (host.displayUpdates.empty());
+        EXPECT_TRUE (host.parameterChanges.empty());
+        EXPECT_FLOAT_EQ (level(), modified ? 0.75f : fileLevel);
+    }
+}
+
+TEST_F (PresetListTest, MarkerAppearsWhenTheSetLeavesTheFileAndGoesWhenItReturns)
+{
+    writePresets ({ "Bass.twbnp", "Old Timer.twbnp", "Zither.twbnp" }, levelOf (processor));
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+    editor.timerTick();
+    ASSERT_EQ (list.comboBox_->getText(), "Old Timer");
+    const auto factoryLevel = level();
+
+    processor.level_->setValueNotifyingHost (0.9f);
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer"); // only the timer re-evaluates the marker
+    editor.timerTick();
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer*");
+    EXPECT_EQ (list.comboBox_->getItemText (1), "Old Timer*");
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 1);
+    EXPECT_EQ (itemTexts (*list.comboBox_), juce::StringArray ({ "Bass", "Old Timer*", "Zither" }));
+
+    processor.level_->setValueNotifyingHost (factoryLevel);
+    editor.timerTick();
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer");
+    EXPECT_EQ (itemTexts (*list.comboBox_), juce::StringArray ({ "Bass", "Old Timer", "Zither" }));
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 1);
+
+    // A rebuilt list (a press on the combo) keeps the marker of a modified set.
+    processor.level_->setValueNotifyingHost (0.9f);
+    list.refresh();
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer*");
+}
+
+TEST_F (PresetListTest, SameNameInTwoFoldersSelectsTheFirstButMarksTheFileInUse)
+{
+    writePresets ({ "Sub/Dup.twbnp", "Dup.twbnp" });
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    list.loadPresetAt (1); // the top-level Dup, second in list order
+    list.selectPresetByName (activePresetPath());
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 0);
+
+    processor.level_->setValueNotifyingHost (0.9f);
+    editor.timerTick();
+    EXPECT_EQ (itemTexts (*list.comboBox_), juce::StringArray ({ "Dup", "Dup*" }));
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 1);
+}
+
+TEST_F (PresetListTest, APresetPathThatIsNotListedIsRepresentedByInit)
+{
+    writePresets ({ "Bass.twbnp", "Init.twbnp", "Lead.twbnp", "Zither.twbnp" });
+    const auto elsewhere = folder.getSiblingFile ("Elsewhere.twbnp");
+    writeDocument (elsewhere, presetWithLevel (0.5f));
+    activePresetPath() = elsewhere.getFullPathName();
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    // Selection and marker: the Init entry, judged against the Init file.
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 1);
+    EXPECT_EQ (list.comboBox_->getText(), "Init*");
+
+    // The arrows step from Init.
+    list.arrowButtons_[1]->triggerClick();
+    deliverPendingMessages();
+    EXPECT_EQ (activePresetPath(), preset ("Lead.twbnp").getFullPathName());
+    elsewhere.deleteFile();
+}
+
+TEST_F (PresetListTest, WithoutInitAPathThatIsNotListedSelectsNothing)
+{
+    writePresets ({ "Bass.twbnp", "Lead.twbnp" });
+    activePresetPath() = folder.getSiblingFile ("Elsewhere.twbnp").getFullPathName();
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+    processor.level_->setValueNotifyingHost (0.9f);
+    editor.timerTick();
+
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), -1);
+    EXPECT_EQ (list.comboBox_->getText(), "");
+    EXPECT_EQ (itemTexts (*list.comboBox_), juce::StringArray ({ "Bass", "Lead" }));
+    EXPECT_TRUE (list.arrowButtons_[0]->isEnabled());
+    EXPECT_TRUE (list.arrowButtons_[1]->isEnabled());
+}
+
+TEST_F (PresetListTest, ArrowsAreEnabledByThePositionOfTheEntryShown)
+{
+    struct Case
+    {
+        int numPresets;
+        int shownIndex;
+        bool previousEnabled, nextEnabled;
+    };
+
+    const Case cases[] = {
+        { 0, -1, true, false }, { 1, 0, false, false }, { 3, 0, false, true },
+        { 3, 1, true, true },   { 3, 2, true, false },  { 3, -1, true, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.numPresets) + " presets, entry " + juce::String (c.shownIndex));
+        folder.deleteRecursively();
+        for (int i = 0; i < c.numPresets; ++i)
+            writeDocument (preset ("P" + juce::String (i) + ".twbnp"), presetWithLevel (fileLevel));
+
+        Outside outside;
+        Editor editor (processor, outside, {});
+        auto& list = editor.list();
+        list.comboBox_->setSelectedItemIndex (c.shownIndex, juce::dontSendNotification);
+        list.updatePrevNextEnablement (list.comboBox_->getSelectedItemIndex());
+
+        EXPECT_EQ (list.arrowButtons_[0]->isEnabled(), c.previousEnabled);
+        EXPECT_EQ (list.arrowButtons_[1]->isEnabled(), c.nextEnabled);
+    }
+}
+
+TEST_F (PresetListTest, ClickingTheArrowsStepsFromThePresetInUse)
+{
+    writePresets ({ "A.twbnp", "B.twbnp", "C.twbnp", "D.twbnp" });
+    Outside outside;
+    Editor editor (processor, outside, {});
+    UiTest::DesktopHost window ({ 0, 0, 530, 650 });
+    window.addAndMakeVisible (editor);
+    auto& list = editor.list();
+
+    // In the top bar the selector is 277 x 30 at x 130; its arrows lie over the combo's right end.
+    ASSERT_EQ (list.getBounds(), juce::Rectangle<int> (130, 0, 277, 30));
+    const juce::Point<float> previousArrow (130.0f + 253.0f, 15.0f), nextArrow (130.0f + 265.0f, 15.0f);
+
+    auto click = [&window] (juce::Point<float> where)
+    {
+        window.moveMouseTo (where, true);
+        window.moveMouseTo (where, false);
+        window.moveMouseAway();
+        deliverPendingMessages();
+    };
+
+    list.loadPresetAt (1); // B in use
+    list.selectPresetByName (preset ("D.twbnp").getFullPathName()); // D shown
+
+    click (nextArrow);
+    EXPECT_EQ (activePresetPath(), preset ("C.twbnp").getFullPathName());
+    EXPECT_EQ (list.comboBox_->getText(), "C");
+
+    click (previousArrow);
+    click (previousArrow);
+    EXPECT_EQ (activePresetPath(), preset ("A.twbnp").getFullPathName());
+    EXPECT_FALSE (list.arrowButtons_[0]->isEnabled());
+
+    click (previousArrow); // disabled on the first entry
+    EXPECT_EQ (activePresetPath(), preset ("A.twbnp").getFullPathName());
+
+    window.removeChildComponent (&editor);
+}
+
+TEST_F (PresetListTest, APressOnTheComboListsTheFolderAsItIsOnDisk)
+{
+    writePresets ({ "Bass.twbnp", "Old Timer.twbnp" }, levelOf (processor));
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+
+    writePresets ({ "Added later.twbnp" });
+    ASSERT_TRUE (preset ("Bass.twbnp").deleteFile());
+    processor.level_->setValueNotifyingHost (0.9f);
+    EXPECT_EQ (itemTexts (*list.comboBox_), juce::StringArray ({ "Bass", "Old Timer" }));
+
+    // A right-button press reaches the override without opening the popup.
+    list.comboBox_->mouseDown (rightButtonPressOn (*list.comboBox_));
+
+    EXPECT_EQ (itemTexts (*list.comboBox_), juce::StringArray ({ "Added later", "Old Timer*" }));
+    EXPECT_EQ (list.comboBox_->getSelectedItemIndex(), 1);
+    EXPECT_EQ (relativePaths (list.presetFiles_, folder), juce::StringArray ({ "Added later.twbnp", "Old Timer.twbnp" }));
+}
