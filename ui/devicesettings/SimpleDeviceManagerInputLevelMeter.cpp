@@ -1,0 +1,37 @@
+#include "ui/devicesettings/SimpleDeviceManagerInputLevelMeter.h"
+
+#include <cmath>
+
+namespace Tavlen
+{
+SimpleDeviceManagerInputLevelMeter::SimpleDeviceManagerInputLevelMeter (juce::AudioDeviceManager& m)
+    : manager (m)
+{
+    startTimerHz (20);
+    inputLevelGetter = manager.getInputLevelGetter();
+}
+
+void SimpleDeviceManagerInputLevelMeter::timerCallback()
+{
+    if (isShowing())
+    {
+        const auto newLevel = (float) inputLevelGetter->getCurrentLevel();
+
+        if (std::abs (level - newLevel) > 0.005f)
+        {
+            level = newLevel;
+            repaint();
+        }
+    }
+    else
+    {
+        level = 0;
+    }
+}
+
+void SimpleDeviceManagerInputLevelMeter::paint (juce::Graphics& g)
+{
+    // The cube root lifts quiet levels so that they still show; a level of 0 stays 0.
+    getLookAndFeel().drawLevelMeter (g, getWidth(), getHeight(), (float) std::exp (std::log (level) / 3.0));
+}
+} // namespace Tavlen
