@@ -489,6 +489,28 @@ AutoVibrato::BlockSettings AutoVibrato::setupDetectors()
     return { rateInvertOn_, depthInvertOn_, lfoRateHz_, depthDetector_.isInStepWith (rateDetector_) };
 }
 
+// One detector input drives one modulation: both onset gains (the depth detector's taken from
+// the rate detector while the two run in step), the rate factor and the depth, and the left
+// oscillator's next value.
+inline float AutoVibrato::sweepFromOneInput (const double& detectorInput, const BlockSettings& block, const DepthFromGain& depthFromGain)
+{
+    double rateGain, depthGain;
+    rateDetector_.processSample (&rateGain, &detectorInput, 0);
+    if (block.detectorsInStep)
+        depthGain = rateGain;
+    else
+        depthDetector_.processSample (&depthGain, &detectorInput, 0);
+
+    const double rateFactor = block.rateInvertOn ? 1.0 - rateGain : rateGain;
+    const float depth = depthFromGain (depthGain);
+
+    lfoLeft_.setFrequency (static_cast<float> (rateFactor) * block.lfoRateHz);
+    lfoLeft_.recalculate();
+    float lfo;
+    lfoLeft_.nextSample (&lfo);
+    return depth * lfo;
+}
+
 void AutoVibrato::processMonoCore (float* buffer, int numSamples)
 {
     const BlockSettings block = setupDetectors();
@@ -500,22 +522,9 @@ void AutoVibrato::processMonoCore (float* buffer, int numSamples)
         double x = static_cast<double> (buffer[i]);
         inputFilter_.highPassMonoSample (&x);
 
-        double rateGain, depthGain;
-        rateDetector_.processSample (&rateGain, &x, 0);
-        if (block.detectorsInStep)
-            depthGain = rateGain;
-        else
-            depthDetector_.processSample (&depthGain, &x, 0);
+        const float modulation = sweepFromOneInput (x, block, depthFromGain);
 
-        const double rateFactor = block.rateInvertOn ? 1.0 - rateGain : rateGain;
-        const float depth = depthFromGain (depthGain);
-
-        lfoLeft_.setFrequency (static_cast<float> (rateFactor) * block.lfoRateHz);
-        lfoLeft_.recalculate();
-        float lfo;
-        lfoLeft_.nextSample (&lfo);
-
-        delayLeft_.processSample (&x, &unused, depth * lfo);
+        delayLeft_.processSample (&x, &unused, modulation);
         outputFilter_.highPassMonoSample (&x);
         outputLevel_.processMonoSample (&x);
 
@@ -548,22 +557,7 @@ void AutoVibrato::processStereoCore (float* left, float* right, int numSamples)
             // One modulation for both channels, driven by the louder one (the right on a tie).
             const double louder = std::abs (l) > std::abs (r) ? l : r;
 
-            double rateGain, depthGain;
-            rateDetector_.processSample (&rateGain, &louder, 0);
-            if (block.detectorsInStep)
-                depthGain = rateGain;
-            else
-                depthDetector_.processSample (&depthGain, &louder, 0);
-
-            const double rateFactor = block.rateInvertOn ? 1.0 - rateGain : rateGain;
-            const float depth = depthFromGain (depthGain);
-
-            lfoLeft_.setFrequency (static_cast<float> (rateFactor) * block.lfoRateHz);
-            lfoLeft_.recalculate();
-            float lfo;
-            lfoLeft_.nextSample (&lfo);
-
-            const float modulation = depth * lfo;
+            const float modulation = sweepFromOneInput (louder, block, depthFromGain);
             if (delaysInStep)
             {
                 delayLeft_.processSampleInStep (delayRight_, &l, &r, modulation);

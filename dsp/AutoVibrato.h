@@ -7,6 +7,8 @@
 #include "SwellGainFullRec.h"
 #include "WavetableVibratoOsc.h"
 
+class DepthFromGain;
+
 // The automatic-vibrato effect module. Each channel runs through a 10 Hz high-pass, a delay line
 // swept around a 4 ms centre delay by a raised-cosine LFO, a second 10 Hz high-pass and a ramped
 // output gain. Two onset detectors shape the sweep: at each note onset one ducks the LFO rate
@@ -114,6 +116,7 @@ private:
     void beginBlock (int numSamples);
     void advanceFade (bool fadeIn) noexcept;
     BlockSettings setupDetectors();
+    float sweepFromOneInput (const double& detectorInput, const BlockSettings& block, const DepthFromGain& depthFromGain);
     void processMonoCore (float* buffer, int numSamples);
     void processStereoCore (float* left, float* right, int numSamples);
 
