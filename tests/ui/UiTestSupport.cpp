@@ -2,48 +2,6 @@
 
 namespace UiTest
 {
-namespace
-{
-// A desktop window that lives only in memory: it places nothing on screen and paints nothing,
-// but gives its component a peer through which mouse events are delivered.
-class MemoryPeer : public juce::ComponentPeer
-{
-public:
-    MemoryPeer (juce::Component& owner, int windowStyleFlags)
-        : juce::ComponentPeer (owner, windowStyleFlags), bounds_ (owner.getBounds())
-    {
-    }
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds_ = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds_; }
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds_.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds_.getPosition().toFloat(); }
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    bool contains (juce::Point<int> localPos, bool) const override { return bounds_.withZeroOrigin().contains (localPos); }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (juce::ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
-    void repaint (const juce::Rectangle<int>&) override {}
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-
-private:
-    juce::Rectangle<int> bounds_;
-};
-} // namespace
 
 DesktopHost::DesktopHost (juce::Rectangle<int> bounds)
 {

@@ -18,46 +18,6 @@ namespace
 using Processor = BrenvikWobbletonAudioProcessor;
 using About = Tavlen::Brenvik::About::ContentBase;
 
-// A desktop window that exists only in memory; mouse and key events sent to it reach the
-// components as real ones do.
-class MemoryPeer : public juce::ComponentPeer
-{
-public:
-    MemoryPeer (juce::Component& owner, int windowStyleFlags)
-        : juce::ComponentPeer (owner, windowStyleFlags), bounds_ (owner.getBounds())
-    {
-    }
-
-    void* getNativeHandle() const override { return nullptr; }
-    void setVisible (bool) override {}
-    void setTitle (const juce::String&) override {}
-    void setBounds (const juce::Rectangle<int>& newBounds, bool) override { bounds_ = newBounds; }
-    juce::Rectangle<int> getBounds() const override { return bounds_; }
-    juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds_.getPosition().toFloat(); }
-    juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds_.getPosition().toFloat(); }
-    void setMinimised (bool) override {}
-    bool isMinimised() const override { return false; }
-    void setFullScreen (bool) override {}
-    bool isFullScreen() const override { return false; }
-    void setIcon (const juce::Image&) override {}
-    bool contains (juce::Point<int> localPos, bool) const override { return bounds_.withZeroOrigin().contains (localPos); }
-    OptionalBorderSize getFrameSizeIfPresent() const override { return {}; }
-    juce::BorderSize<int> getFrameSize() const override { return {}; }
-    bool setAlwaysOnTop (bool) override { return false; }
-    void toFront (bool) override {}
-    void toBehind (juce::ComponentPeer*) override {}
-    bool isFocused() const override { return false; }
-    void grabFocus() override {}
-    void repaint (const juce::Rectangle<int>&) override {}
-    void performAnyPendingRepaintsNow() override {}
-    void setAlpha (float) override {}
-    juce::StringArray getAvailableRenderingEngines() override { return { "Software Renderer" }; }
-    void textInputRequired (juce::Point<int>, juce::TextInputTarget&) override {}
-
-private:
-    juce::Rectangle<int> bounds_;
-};
-
 // The About window with an in-memory desktop window. The framework's dialog window adds itself to
 // the desktop while its base classes are built, before an override of createNewPeer could take
 // effect, so this one asks its base not to and adds itself once it is complete.
@@ -72,7 +32,7 @@ public:
             addToDesktop();
     }
 
-    juce::ComponentPeer* createNewPeer (int windowStyleFlags, void*) override { return new MemoryPeer (*this, windowStyleFlags); }
+    juce::ComponentPeer* createNewPeer (int windowStyleFlags, void*) override { return new UiTest::MemoryPeer (*this, windowStyleFlags); }
 };
 
 // Stands in for the plug-in editor: what the dialog uses of it (the processor's scale, a component
