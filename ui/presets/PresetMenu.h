@@ -136,9 +136,10 @@ public:
             }
             case setCurrentAsDefaultId:
             {
-                const auto* window = getTopLevelComponent();
-                editor_->defaultWidth_ = window->getWidth();
-                editor_->defaultHeight_ = window->getHeight();
+                // The editor's own size: in a plug-in host it is the whole window content, and in
+                // the standalone program the window around it also holds a title bar.
+                editor_->defaultWidth_ = editor_->getWidth();
+                editor_->defaultHeight_ = editor_->getHeight();
                 editor_->saveEditorSettings();
                 break;
             }

@@ -1,0 +1,201 @@
+#pragma once
+
+// Fixtures for tests of the plug-in window on a real processor: the window opened and closed as a
+// host opens and closes it (through createEditorIfNeeded, inside a desktop window that lives in
+// memory so that mouse events reach the controls), clicks and drags at points of any control, and
+// the settings file and the preset folder of the test run's own home folder, both emptied before
+// and after each test. Test processes running side by side take turns with both, under the lock
+// the preset tests take.
+
+#include "processor/BrenvikWobbletonAudioProcessor.h"
+#include "ui/BrenvikWobbletonAudioProcessorEditor.h"
+#include "ui/EditorSettings.h"
+#include "ui/UiTestSupport.h"
+#include "ui/presets/PresetTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace EditorTest
+{
+using Processor = BrenvikWobbletonAudioProcessor;
+using Editor = BrenvikWobbletonAudioProcessorEditor;
+
+// Parameter indexes of the processor.
+enum Parameter
+{
+    onBypass = 0, linkOn, rateSensitivity, rateRise, rateInvertOn, rateFreq, rateFreqSync, depthSensitivity,
+    depthRise, depthInvertOn, depthAmount, level, stereo, syncOn
+};
+
+inline float valueOf (Processor& processor, int index) { return processor.getParameters()[index]->getValue(); }
+
+//==============================================================================
+// A window opened by the host: the processor makes the editor, which sits at the top-left corner
+// of a 1060 x 1300 desktop window. Closing deletes it as a host does.
+class OpenWindow
+{
+public:
+    explicit OpenWindow (Processor& processor) : processor_ (processor)
+    {
+        editor_ = dynamic_cast<Editor*> (processor.createEditorIfNeeded());
+        if (editor_ != nullptr)
+            desktop_.addAndMakeVisible (*editor_);
+    }
+
+    ~OpenWindow() { close(); }
+
+    void close()
+    {
+        if (editor_ == nullptr)
+            return;
+
+        desktop_.moveMouseAway();
+        desktop_.removeChildComponent (editor_);
+        processor_.editorBeingDeleted (editor_);
+        delete editor_;
+        editor_ = nullptr;
+    }
+
+    bool isOpen() const { return editor_ != nullptr; }
+    Editor& editor() { return *editor_; }
+    Editor* operator->() { return editor_; }
+
+    // A point of a component, in the desktop window's coordinates (through every scaling).
+    juce::Point<float> pointOf (juce::Component& component, juce::Point<float> local)
+    {
+        return desktop_.getLocalPoint (&component, local);
+    }
+
+    juce::Point<float> centreOf (juce::Component& component)
+    {
+        return pointOf (component, component.getLocalBounds().toFloat().getCentre());
+    }
+
+    void click (juce::Point<float> at)
+    {
+        desktop_.moveMouseTo (at, true);
+        desktop_.moveMouseTo (at, false);
+    }
+
+    void click (juce::Component& component) { click (centreOf (component)); }
+
+    void doubleClick (juce::Component& component)
+    {
+        click (component);
+        click (component);
+    }
+
+    // Presses at one point, moves to the other with the button held, and releases there.
+    void drag (juce::Point<float> from, juce::Point<float> to)
+    {
+        desktop_.moveMouseTo (from, true);
+        desktop_.moveMouseTo ((from + to) * 0.5f, true);
+        desktop_.moveMouseTo (to, true);
+        desktop_.moveMouseTo (to, false);
+    }
+
+    UiTest::DesktopHost& desktop() { return desktop_; }
+
+private:
+    Processor& processor_;
+    UiTest::DesktopHost desktop_ { { 0, 0, 1060, 1300 } };
+    Editor* editor_ = nullptr;
+};
+
+//==============================================================================
+// A 1920 x 1200 display while it lives, when the system reports none: a dialog centres itself in
+// the area of the display it is on, and a machine without a display has none.
+class ScopedVirtualDisplay
+{
+public:
+    ScopedVirtualDisplay()
+    {
+        auto& displays = list();
+        if (! displays.isEmpty())
+            return;
+
+        juce::Displays::Display display;
+        display.isMain = true;
+        display.totalArea = display.userArea = { 0, 0, 1920, 1200 };
+        display.scale = 1.0;
+        display.dpi = 96.0;
+        displays.add (display);
+        added_ = true;
+    }
+
+    ~ScopedVirtualDisplay()
+    {
+        if (added_)
+            list().clear();
+    }
+
+private:
+    static juce::Array<juce::Displays::Display>& list()
+    {
+        return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays;
+    }
+
+    bool added_ = false;
+};
+
+// The About dialog's window on an in-memory desktop window (no native window without a display);
+// it is modal and closes as the real one does. The framework's dialog window would add itself to
+// the desktop while its base classes are built, before createNewPeer is overridden, so this one
+// adds itself once it is complete.
+class InMemoryAboutWindow : public Tavlen::Brenvik::About::DialogWindow
+{
+public:
+    InMemoryAboutWindow (const juce::String& title, juce::Colour background, bool escapeCloses,
+                         bool shouldAddToDesktop, float scale)
+        : DialogWindow (title, background, escapeCloses, false, scale)
+    {
+        if (shouldAddToDesktop)
+            addToDesktop();
+    }
+
+    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new UiTest::MemoryPeer (*this, styleFlags); }
+};
+
+//==============================================================================
+// The processor, the host's view of it, the preset folder and the settings file of the test run.
+class EditorFixture : public PresetTest::PresetFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        PresetTest::PresetFolderTest::SetUp();
+        if (! IsSkipped())
+            settingsFile().deleteFile();
+    }
+
+    void TearDown() override
+    {
+        if (! IsSkipped())
+            settingsFile().deleteFile();
+        PresetTest::PresetFolderTest::TearDown();
+    }
+
+    static Tavlen::Brenvik::EditorSettings settings()
+    {
+        return Tavlen::Brenvik::EditorSettings (Tavlen::Brenvik::EditorSettings::Folders::system());
+    }
+
+    static juce::File settingsFile() { return settings().getSettingsFile(); }
+
+    static void storeDefaultSize (int width, int height, bool copied = false)
+    {
+        settings().save (width, height, copied);
+    }
+
+    // Indexes of the parameters the host was told about, in order.
+    std::vector<int> parametersTheHostHeard() const
+    {
+        std::vector<int> indexes;
+        for (const auto& change : host.parameterChanges)
+            indexes.push_back (change.first);
+        return indexes;
+    }
+};
+} // namespace EditorTest
