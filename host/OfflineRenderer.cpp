@@ -29,7 +29,9 @@ bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& fi
         return false;
     }
 
-    const auto xml = juce::parseXML (file);
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const auto xml = BrenvikWobbletonAudioProcessor::parseDocumentText (bytes.getData(), (int) bytes.getSize());
     switch (processor.applyStateXml (xml.get(), true))
     {
         case 1: report = "loaded"; break;

@@ -2,7 +2,9 @@
 
 #include "common/TavlenCommon.h"
 #include "common/TavlenProduct.h"
+#include "ui/BrenvikWobbletonAudioProcessorEditor.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -89,7 +91,7 @@ bool BrenvikWobbletonAudioProcessor::hasEditor() const { return true; }
 
 juce::AudioProcessorEditor* BrenvikWobbletonAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new BrenvikWobbletonAudioProcessorEditor (*this);
 }
 
 bool BrenvikWobbletonAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -355,11 +357,56 @@ const juce::String value { "Value" };
 const juce::String formatVersion { "1.0" };
 const juce::String displayName { "Brenvik Wobbleton" };
 
+// A number as juce::String::getDoubleValue reads it, without its signed overflow: the framework
+// sums an exponent's digits in an int, which overflows from ten significant digits on. Beyond
+// four they change nothing (1e9999 is already infinite, 1e-9999 zero), so a longer exponent is
+// read as 9999.
+double readNumber (const juce::String& text)
+{
+    auto t = text.getCharPointer().findEndOfWhitespace();
+    if (*t == '-' || *t == '+')
+        ++t;
+    for (bool point = false; t.isDigit() || (*t == '.' && ! point); ++t)
+        point = point || *t == '.';
+
+    if (*t == 'e' || *t == 'E')
+    {
+        if (*++t == '-' || *t == '+')
+            ++t;
+        while (*t == '0')
+            ++t;
+
+        auto end = t;
+        int digits = 0;
+        for (; end.isDigit(); ++end)
+            ++digits;
+
+        if (digits > 4)
+            return (juce::String (text.getCharPointer(), t) + "9999" + juce::String (end)).getDoubleValue();
+    }
+
+    return text.getDoubleValue();
+}
+
 // Numbers from outside that index the program table: anything outside its range counts as 0.
 int indexOrZero (const juce::String& text, int size)
 {
     const auto index = text.getIntValue();
     return index >= 0 && index < size ? index : 0;
+}
+
+// A chunk in the framework's binary XML envelope (AudioProcessor::copyXmlToBinary: a magic
+// number, the text's length, the text), unpacked as AudioProcessor::getXmlFromBinary does; the
+// text then goes through parseDocumentText instead of straight to the framework's parser.
+std::unique_ptr<juce::XmlElement> decodeChunk (const void* data, int sizeInBytes)
+{
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+        return {};
+
+    const auto textLength = juce::jmin (sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
+    return BrenvikWobbletonAudioProcessor::parseDocumentText (juce::addBytesToPointer (data, 8), textLength);
 }
 
 // The integer nearest to x, halfway cases to the even neighbour; 0 for what has no nearest integer.
@@ -371,6 +418,45 @@ int nearestInteger (float x)
     return (int) rounded;
 }
 } // namespace StateXml
+
+std::unique_ptr<juce::XmlElement> BrenvikWobbletonAudioProcessor::parseDocumentText (const void* utf8, int numBytes)
+{
+    // The framework's XML parser reads its text as ending at the first zero byte, but it can step
+    // past that zero: by up to three bytes after a UTF-8 lead byte cut off at the end, by one after
+    // an "&#x" entity cut off there, and arbitrarily far where indexOf and operator+= count
+    // invalid UTF-8 differently. So the text is cut at its first zero, refused unless it is valid
+    // UTF-8, and handed over followed by a run of zero bytes for the steps past its end to land on.
+    // The parser also loops forever on a processing instruction followed by text inside an
+    // element ("<a><?x?>b</a>"): one anywhere but in front of the root element is refused.
+    constexpr int guardBytes = 8;
+
+    if (utf8 == nullptr || numBytes <= 0)
+        return {};
+
+    const auto* text = static_cast<const char*> (utf8);
+    const auto textLength = (int) (std::find (text, text + numBytes, '\0') - text);
+    if (textLength == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
+        return {};
+
+    juce::MemoryBlock guarded (text, (size_t) textLength);
+    guarded.setSize ((size_t) (textLength + guardBytes), true);
+    const auto* start = static_cast<const char*> (guarded.getData());
+
+    const juce::CharPointer_ASCII instructionStart ("<?"), instructionEnd ("?>");
+    auto body = juce::CharPointer_UTF8 (start).findEndOfWhitespace();
+    while (body.compareUpTo (instructionStart, 2) == 0) // the XML declaration and its like
+    {
+        const auto end = body.indexOf (instructionEnd);
+        if (end < 0)
+            break;
+        body = (body + end + 2).findEndOfWhitespace();
+    }
+
+    if (body.indexOf (instructionStart) >= 0)
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (start, (int) guarded.getSize()));
+}
 
 juce::String BrenvikWobbletonAudioProcessor::productIdentifier()
 {
@@ -394,7 +480,12 @@ float textToValue (const juce::XmlElement& valueNode, const ParameterRecord& rec
     if (record.maxValue == 0)
         return valueNode.getAllSubText().trim() == "true" ? 1.0f : 0.0f;
 
-    const auto number = valueNode.getAllSubText().getFloatValue();
+    // "nan" is read by the framework as a NaN; like any other text that is not a number it reads
+    // as 0 here, so that no NaN reaches the parameters and the effect.
+    const auto number = (float) StateXml::readNumber (valueNode.getAllSubText());
+    if (std::isnan (number))
+        return 0.0f;
+
     if (record.isDiscrete)
         return number / ((float) record.maxValue + 0.000001f);
     return number / (float) record.maxValue;
@@ -523,7 +614,7 @@ int BrenvikWobbletonAudioProcessor::applyStateXml (const juce::XmlElement* xml, 
 
         runBulkRewrite ([this, properties] { applyValueNodesToParameters (properties->getFirstChildElement()); });
 
-        return properties->getAttributeValue (2).getDoubleValue() > 1.0 ? 4 : 1;
+        return StateXml::readNumber (properties->getAttributeValue (2)) > 1.0 ? 4 : 1;
     }
 
     if (! xml->hasTagName (StateXml::root))
@@ -566,7 +657,7 @@ int BrenvikWobbletonAudioProcessor::applyStateXml (const juce::XmlElement* xml, 
         settingsVisible_ = view->getBoolAttribute (Tavlen::IDs::value);
 
     if (auto* scale = xml->getChildByAttribute (Tavlen::IDs::id, Tavlen::Sections::SCALE))
-        guiScale_ = (float) scale->getDoubleAttribute (Tavlen::IDs::value);
+        guiScale_ = (float) StateXml::readNumber (scale->getStringAttribute (Tavlen::IDs::value));
 
     currentProgram_ = currentProgram;
     programs_[currentProgram_].activeChannel = currentSet;
@@ -662,7 +753,7 @@ void BrenvikWobbletonAudioProcessor::getCurrentProgramStateInformation (juce::Me
 
 void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    lastStateXml_ = getXmlFromBinary (data, sizeInBytes);
+    lastStateXml_ = StateXml::decodeChunk (data, sizeInBytes);
 
     if (lastStateXml_ != nullptr)
         applyStateXml (lastStateXml_.get(), false);
@@ -670,7 +761,7 @@ void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int 
 
 void BrenvikWobbletonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    lastStateXml_ = getXmlFromBinary (data, sizeInBytes);
+    lastStateXml_ = StateXml::decodeChunk (data, sizeInBytes);
 
     if (lastStateXml_ != nullptr && lastStateXml_->hasTagName (StateXml::root))
         applyProgramChunk (*lastStateXml_);

@@ -84,6 +84,11 @@ public:
     // Whether any value the document names differs from the current set.
     bool isPresetModified (const juce::XmlElement* xml) const;
 
+    // A document's UTF-8 text parsed for the readers above; nullptr for text that is empty or not
+    // valid UTF-8. The chunk readers parse through it, and text read from a preset file should
+    // too: the framework's juce::parseXML can read past the end of malformed text.
+    static std::unique_ptr<juce::XmlElement> parseDocumentText (const void* utf8, int numBytes);
+
     // The reverse-domain identifier the plug-in registers with; state and presets carry it.
     static juce::String productIdentifier();
 

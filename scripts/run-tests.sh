@@ -1,9 +1,24 @@
 #!/usr/bin/env bash
-# Sets up and builds, then runs the whole test suite.
+# Sets up and builds, then runs the whole test suite. Then the state readers, which take documents
+# from outside, once more under AddressSanitizer and UndefinedBehaviorSanitizer: their tests, the
+# fuzzer over its seed corpus and a short bounded fuzzing run, from a clang build of their own in
+# build-sanitizers/ (only the two programs they need are built there).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
+trap 'echo "FAIL: stopped at: $BASH_COMMAND"' ERR
+
 "$root/scripts/setup.sh"
 
 cd "$root/build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+echo "PASS: test suite"
+
+echo "Building the sanitized state readers (build-sanitizers/)"
+sanitized="$root/build-sanitizers"
+CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWOBBLETON_SANITIZERS=ON -DWOBBLETON_BUILD_FUZZERS=ON -DWOBBLETON_BUILD_BENCH=OFF -DWOBBLETON_BUILD_TOOLS=OFF
+cmake --build "$sanitized" --parallel "$(nproc)" --target StateFuzzer wobbleton_tests
+
+cd "$sanitized"
+ctest --output-on-failure --parallel 3 --label-regex sanitizers --no-label-summary
