@@ -50,6 +50,42 @@ private:
     juce::Rectangle<int> bounds_;
 };
 
+// A 1920 x 1200 display while it lives, when the system reports none: the framework places and
+// centres windows within the area of the display they are on, and a machine without a display
+// has none.
+class ScopedVirtualDisplay
+{
+public:
+    ScopedVirtualDisplay()
+    {
+        auto& displays = list();
+        if (! displays.isEmpty())
+            return;
+
+        juce::Displays::Display display;
+        display.isMain = true;
+        display.totalArea = display.userArea = { 0, 0, 1920, 1200 };
+        display.scale = 1.0;
+        display.dpi = 96.0;
+        displays.add (display);
+        added_ = true;
+    }
+
+    ~ScopedVirtualDisplay()
+    {
+        if (added_)
+            list().clear();
+    }
+
+private:
+    static juce::Array<juce::Displays::Display>& list()
+    {
+        return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays;
+    }
+
+    bool added_ = false;
+};
+
 // A top-level component "on the desktop" through a window that exists only in memory. Mouse
 // events sent to it reach its children as real ones do, so isMouseOver, hover and press states
 // work as they would in a window.

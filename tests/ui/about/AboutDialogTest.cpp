@@ -8,6 +8,7 @@
 #include "common/TavlenProduct.h"
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 #include "ui/UiTestSupport.h"
+#include "ui/about/InMemoryAboutWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,23 +18,6 @@ namespace
 {
 using Processor = BrenvikWobbletonAudioProcessor;
 using About = Tavlen::Brenvik::About::ContentBase;
-
-// The About window with an in-memory desktop window. The framework's dialog window adds itself to
-// the desktop while its base classes are built, before an override of createNewPeer could take
-// effect, so this one asks its base not to and adds itself once it is complete.
-class InMemoryAboutWindow : public Tavlen::Brenvik::About::DialogWindow
-{
-public:
-    InMemoryAboutWindow (const juce::String& title, juce::Colour background, bool escapeCloses,
-                         bool shouldAddToDesktop, float scaleOnDesktop)
-        : DialogWindow (title, background, escapeCloses, false, scaleOnDesktop)
-    {
-        if (shouldAddToDesktop)
-            addToDesktop();
-    }
-
-    juce::ComponentPeer* createNewPeer (int windowStyleFlags, void*) override { return new UiTest::MemoryPeer (*this, windowStyleFlags); }
-};
 
 // Stands in for the plug-in editor: what the dialog uses of it (the processor's scale, a component
 // to centre on), and its resize behaviour: the scale follows the width and any modal component
@@ -54,43 +38,6 @@ public:
     Processor& audioProcessor;
 };
 
-// A 1920 x 1200 display while it lives, when the system reports none: the framework places a
-// window within the area of the display it is on, and a machine without a display has none.
-class ScopedVirtualDisplay
-{
-public:
-    ScopedVirtualDisplay()
-    {
-        auto& displays = list();
-
-        if (displays.isEmpty())
-        {
-            juce::Displays::Display display;
-            display.isMain = true;
-            display.totalArea = display.userArea = { 0, 0, 1920, 1200 };
-            display.topLeftPhysical = {};
-            display.scale = 1.0;
-            display.dpi = 96.0;
-            displays.add (display);
-            added_ = true;
-        }
-    }
-
-    ~ScopedVirtualDisplay()
-    {
-        if (added_)
-            list().clear();
-    }
-
-private:
-    static juce::Array<juce::Displays::Display>& list()
-    {
-        return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays;
-    }
-
-    bool added_ = false;
-};
-
 // A window on the (in-memory) desktop holding an editor of the given width, 530 : 650.
 struct EditorOnDesktop
 {
@@ -101,7 +48,7 @@ struct EditorOnDesktop
         editor.setBounds (desktop.getLocalBounds());
     }
 
-    ScopedVirtualDisplay display;
+    UiTest::ScopedVirtualDisplay display;
     Processor processor;
     UiTest::DesktopHost desktop;
     EditorStandIn editor;
@@ -112,7 +59,7 @@ struct OpenDialog
 {
     explicit OpenDialog (EditorStandIn& editor, bool showFftCredit = false)
     {
-        Tavlen::Brenvik::About::launchAboutDialog<InMemoryAboutWindow> (&editor, showFftCredit);
+        Tavlen::Brenvik::About::launchAboutDialog<UiTest::InMemoryAboutWindow> (&editor, showFftCredit);
         window = dynamic_cast<Tavlen::Brenvik::About::DialogWindow*> (juce::Component::getCurrentlyModalComponent());
 
         if (window != nullptr)

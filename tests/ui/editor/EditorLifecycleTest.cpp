@@ -159,9 +159,9 @@ TEST_F (EditorLifecycle, WindowLookAndFeelsLiveAsLongAsTheWindow)
 
 TEST_F (EditorLifecycle, ClosingTheWindowEndsAnOpenAboutDialog)
 {
-    ScopedVirtualDisplay display;
+    UiTest::ScopedVirtualDisplay display;
     OpenWindow window (processor);
-    Tavlen::Brenvik::About::launchAboutDialog<InMemoryAboutWindow> (&window.editor(), false);
+    Tavlen::Brenvik::About::launchAboutDialog<UiTest::InMemoryAboutWindow> (&window.editor(), false);
     juce::Component::SafePointer<juce::Component> dialog (juce::Component::getCurrentlyModalComponent());
     ASSERT_NE (dialog, nullptr);
 

@@ -11,6 +11,7 @@
 #include "ui/BrenvikWobbletonAudioProcessorEditor.h"
 #include "ui/EditorSettings.h"
 #include "ui/UiTestSupport.h"
+#include "ui/about/InMemoryAboutWindow.h"
 #include "ui/presets/PresetTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -102,60 +103,6 @@ private:
     Processor& processor_;
     UiTest::DesktopHost desktop_ { { 0, 0, 1060, 1300 } };
     Editor* editor_ = nullptr;
-};
-
-//==============================================================================
-// A 1920 x 1200 display while it lives, when the system reports none: a dialog centres itself in
-// the area of the display it is on, and a machine without a display has none.
-class ScopedVirtualDisplay
-{
-public:
-    ScopedVirtualDisplay()
-    {
-        auto& displays = list();
-        if (! displays.isEmpty())
-            return;
-
-        juce::Displays::Display display;
-        display.isMain = true;
-        display.totalArea = display.userArea = { 0, 0, 1920, 1200 };
-        display.scale = 1.0;
-        display.dpi = 96.0;
-        displays.add (display);
-        added_ = true;
-    }
-
-    ~ScopedVirtualDisplay()
-    {
-        if (added_)
-            list().clear();
-    }
-
-private:
-    static juce::Array<juce::Displays::Display>& list()
-    {
-        return const_cast<juce::Displays&> (juce::Desktop::getInstance().getDisplays()).displays;
-    }
-
-    bool added_ = false;
-};
-
-// The About dialog's window on an in-memory desktop window (no native window without a display);
-// it is modal and closes as the real one does. The framework's dialog window would add itself to
-// the desktop while its base classes are built, before createNewPeer is overridden, so this one
-// adds itself once it is complete.
-class InMemoryAboutWindow : public Tavlen::Brenvik::About::DialogWindow
-{
-public:
-    InMemoryAboutWindow (const juce::String& title, juce::Colour background, bool escapeCloses,
-                         bool shouldAddToDesktop, float scale)
-        : DialogWindow (title, background, escapeCloses, false, scale)
-    {
-        if (shouldAddToDesktop)
-            addToDesktop();
-    }
-
-    juce::ComponentPeer* createNewPeer (int styleFlags, void*) override { return new UiTest::MemoryPeer (*this, styleFlags); }
 };
 
 //==============================================================================

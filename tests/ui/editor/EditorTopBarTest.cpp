@@ -201,7 +201,7 @@ TEST_F (EditorTopBar, PresetsChosenInTheSelectorReachTheControls)
 
 TEST_F (EditorTopBar, ResizeClosesAnOpenAboutDialog)
 {
-    ScopedVirtualDisplay display;
+    UiTest::ScopedVirtualDisplay display;
     OpenWindow window (processor);
     auto& editor = window.editor();
 
@@ -217,7 +217,7 @@ TEST_F (EditorTopBar, ResizeClosesAnOpenAboutDialog)
 
     for (const auto& r : resizes)
     {
-        Tavlen::Brenvik::About::launchAboutDialog<InMemoryAboutWindow> (&editor, false);
+        Tavlen::Brenvik::About::launchAboutDialog<UiTest::InMemoryAboutWindow> (&editor, false);
         juce::Component::SafePointer<juce::Component> dialog (juce::Component::getCurrentlyModalComponent());
         ASSERT_NE (dialog, nullptr) << r.how;
 
