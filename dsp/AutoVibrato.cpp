@@ -356,35 +356,22 @@ void AutoVibrato::beginBlock (int numSamples)
 
 void AutoVibrato::advanceFade (bool fadeIn) noexcept
 {
-    // The test follows the sample's output: the sample on which a gain first reaches 1 still
-    // uses the stepped values, and the exact end values apply from the next one.
-    if (fadeIn)
+    // The gain that rises (wet when fading in, dry when fading out) decides the end. The test
+    // follows the sample's output: the sample on which it first reaches 1 still uses the stepped
+    // values, and the exact end values apply from the next one.
+    float& rising = fadeIn ? wetGain_ : dryGain_;
+    float& falling = fadeIn ? dryGain_ : wetGain_;
+
+    if (rising < 1.0f)
     {
-        if (wetGain_ < 1.0f)
-        {
-            wetGain_ += fadeStep_;
-            dryGain_ -= fadeStep_;
-        }
-        else
-        {
-            wetGain_ = 1.0f;
-            dryGain_ = 0.0f;
-            bypassState_ = effectActive;
-        }
+        rising += fadeStep_;
+        falling -= fadeStep_;
     }
     else
     {
-        if (dryGain_ < 1.0f)
-        {
-            dryGain_ += fadeStep_;
-            wetGain_ -= fadeStep_;
-        }
-        else
-        {
-            dryGain_ = 1.0f;
-            wetGain_ = 0.0f;
-            bypassState_ = bypassed;
-        }
+        rising = 1.0f;
+        falling = 0.0f;
+        bypassState_ = fadeIn ? effectActive : bypassed;
     }
 }
 
@@ -453,28 +440,16 @@ void AutoVibrato::processStereo (float* left, float* right, int numSamples)
 
 void AutoVibrato::processInPlace (float* first, float* second, int numSamples)
 {
-    switch (getNumInputChannels())
+    // A mono input with StereoOn runs the two-channel chain on two copies of it; everything else
+    // is the base's arrangement.
+    if (getNumInputChannels() == 1 && stereoOn_)
     {
-        case 1:
-            if (stereoOn_)
-            {
-                std::copy_n (first, numSamples, second);
-                processStereo (first, second, numSamples);
-            }
-            else
-            {
-                processMono (first, numSamples);
-                std::copy_n (first, numSamples, second);
-            }
-            break;
-
-        case 2:
-            processStereo (first, second, numSamples);
-            break;
-
-        default:
-            break;
+        std::copy_n (first, numSamples, second);
+        processStereo (first, second, numSamples);
+        return;
     }
+
+    ModuleModel::processInPlace (first, second, numSamples);
 }
 
 AutoVibrato::BlockSettings AutoVibrato::setupDetectors()
