@@ -202,6 +202,10 @@ TEST_P (HostProgramRefuses, WithStatus2AndOneLineNamingTheFileAndLeavesTheFolder
 INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     Refusal { "no_channels", inputFile ("x.wav", withFormat ({ 1, 0, 48000, 16, 2 })), { "@x.wav", "@out.wav" }, "Channel count is zero", "@x.wav" },
     Refusal { "three_channels", inputFile ("x.wav", withFormat ({ 1, 3, 48000, 16, {} }, wav::pcm16 ({ 1, 2, 3 }))), { "@x.wav", "@out.wav" }, "has 3 channels; the effect takes 1 or 2", "@x.wav" },
+    // The framework's WAV reader turned this file's channel mask into channel types outside their
+    // enumeration (undefined behaviour under the sanitizers); it is refused like any 3+ channels.
+    Refusal { "two_hundred_channels_without_a_channel_mask", inputFile ("x.wav", wav::riff ({ wav::extensibleFmt (200, 16, 0), wav::chunk ("data", std::string (1600, '\0')) })),
+              { "@x.wav", "@out.wav" }, "has 200 channels; the effect takes 1 or 2", "@x.wav" },
     Refusal { "sample_rate_0", inputFile ("x.wav", withFormat ({ 1, 1, 0, 16, {} })), { "@x.wav", "@out.wav" }, "is not a WAV file or another audio file this program reads", "@x.wav" },
     Refusal { "sample_rate_4000", inputFile ("x.wav", withFormat ({ 1, 1, 4000, 16, {} })), { "@x.wav", "@out.wav" }, "has an unusable sample rate of 4000 Hz", "@x.wav" },
     Refusal { "bits_per_sample_0", inputFile ("x.wav", withFormat ({ 1, 1, 48000, 0, 2 })), { "@x.wav", "@out.wav" }, "unimplemented format", "@x.wav" },
