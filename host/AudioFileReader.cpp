@@ -24,7 +24,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
         return {};
     }
 
-    std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate, info.format));
+    std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
 
@@ -44,8 +44,8 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     return reader;
 }
 
-AudioFileReader::AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate, int format)
-    : file_ (file), descriptor_ (descriptor), source_ (source), numChannels_ (numChannels), sampleRate_ (sampleRate), format_ (format)
+AudioFileReader::AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate)
+    : file_ (file), descriptor_ (descriptor), source_ (source), numChannels_ (numChannels), sampleRate_ (sampleRate)
 {
 }
 
@@ -53,17 +53,6 @@ AudioFileReader::~AudioFileReader()
 {
     sf_close (file_);
     ::close (descriptor_);
-}
-
-juce::String AudioFileReader::describeFormat() const
-{
-    auto describe = [] (int format, int command)
-    {
-        SF_FORMAT_INFO info {};
-        info.format = format;
-        return sf_command (nullptr, command, &info, sizeof (info)) == 0 && info.name != nullptr ? juce::String (info.name) : juce::String();
-    };
-    return (describe (format_ & SF_FORMAT_TYPEMASK, SFC_GET_FORMAT_INFO) + " " + describe (format_ & SF_FORMAT_SUBMASK, SFC_GET_FORMAT_INFO)).trim();
 }
 
 bool AudioFileReader::fillChunk (juce::String& error)

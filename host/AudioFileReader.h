@@ -28,13 +28,10 @@ public:
     std::optional<juce::int64> getExpectedLength() const override { return expectedLength_; }
     int read (float* const* channels, int numSamples, juce::String& error) override;
 
-    // What libsndfile calls the file's format, e.g. "WAV (Microsoft) Signed 16 bit PCM".
-    juce::String describeFormat() const;
-
 private:
     static constexpr int chunkLength = 8192; // samples per channel read from the file at once
 
-    AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate, int format);
+    AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate);
 
     bool fillChunk (juce::String& error);
 
@@ -44,7 +41,6 @@ private:
     int numChannels_;
     double sampleRate_;
     std::optional<juce::int64> expectedLength_;
-    int format_;
     std::vector<float> interleaved_;
     int chunkFill_ = 0;     // samples per channel in the chunk
     int chunkPosition_ = 0; // next sample per channel to hand out

@@ -19,7 +19,8 @@ std::optional<WavFiles::Audio> WavFiles::read (const juce::File& file, juce::Str
         return {};
     }
 
-    BufferSink sink (reader->getNumChannels(), (int) expected);
+    // Grown as samples arrive, not sized from the header alone: a header can promise anything.
+    BufferSink sink (reader->getNumChannels(), (int) juce::jmin<juce::int64> (expected, 1 << 20));
     juce::AudioBuffer<float> block (reader->getNumChannels(), 8192);
     for (;;)
     {
