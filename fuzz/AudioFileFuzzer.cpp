@@ -6,7 +6,7 @@
 // all of them finite. A broken rule aborts.
 //
 // Build: a clang build directory with -DWOBBLETON_SANITIZERS=ON -DWOBBLETON_BUILD_FUZZERS=ON.
-// Run:   AudioFileFuzzer -max_total_time=300 new-corpus/ fuzz/audio-corpus/
+// Run:   AudioFileFuzzer -max_total_time=300 -dict=fuzz/audio.dict new-corpus/ fuzz/audio-corpus/
 #include "host/RenderCommand.h"
 
 #include <juce_events/juce_events.h>
