@@ -32,17 +32,19 @@ void require (bool holds, const char* rule)
     __builtin_trap();
 }
 
-// A folder of this process's own, for the input file and the output.
-const juce::File& scratchFolder()
+// A folder of this process's own, for the input file and the output; removed at exit.
+struct ScratchFolder
 {
-    static const juce::File folder = []
+    ScratchFolder()
+        : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wobbleton-audio-fuzz-" + juce::String (::getpid())))
     {
-        auto made = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wobbleton-audio-fuzz-" + juce::String (::getpid()));
-        made.createDirectory();
-        return made;
-    }();
-    return folder;
-}
+        folder.createDirectory();
+    }
+
+    ~ScratchFolder() { folder.deleteRecursively(); }
+
+    juce::File folder;
+};
 
 // Everything in the folder other than the input file, hidden files included.
 juce::StringArray otherEntries (const juce::File& folder)
@@ -89,7 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, size_t size)
 {
     static juce::ScopedJuceInitialiser_GUI juce;
 
-    const auto& folder = scratchFolder();
+    static const ScratchFolder scratch;
+    const auto& folder = scratch.folder;
     const auto input = folder.getChildFile ("input");
     const auto output = folder.getChildFile ("output.wav");
     output.deleteFile();
