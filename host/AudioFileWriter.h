@@ -19,8 +19,6 @@ class AudioFileWriter : public SampleSink
 public:
     static constexpr juce::int64 largestWavDataBytes = 0xFFFFFFFFLL - 4096;
 
-    static juce::String describeFormat() { return "32-bit float WAV (RF64 beyond 4 GB)"; }
-
     // expectedLength decides between WAV and RF64. Returns nothing with error filled in.
     static std::unique_ptr<AudioFileWriter> create (int descriptor, const juce::File& target, int numChannels, double sampleRate,
                                                     juce::int64 expectedLength, juce::String& error);

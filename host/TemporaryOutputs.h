@@ -22,7 +22,6 @@ public:
     int add (const juce::File& target, juce::String& error);
 
     int getDescriptor (int index) const { return outputs_[(size_t) index].descriptor; }
-    const juce::File& getTemporaryFile (int index) const { return outputs_[(size_t) index].temporary; }
 
     // Writes all bytes to an output's temporary file.
     bool write (int index, const void* data, size_t size, juce::String& error);

@@ -177,6 +177,17 @@ auto fifo (const char* name)
     };
 }
 
+// A file of that many bytes, all a hole: large at no cost.
+auto sparseFile (const char* name, off_t size)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        self.put (name, "<");
+        ASSERT_EQ (::truncate (self.path (name).c_str(), size), 0);
+    };
+}
+
 auto nothing()
 {
     return [] (const HostProgramFiles&) {};
@@ -219,6 +230,7 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     Refusal { "input_is_a_fifo", fifo ("pipe.wav"), { "@pipe.wav", "@out.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "input_is_a_device", nothing(), { "/dev/zero", "@out.wav" }, "it is a device, not a regular file", "/dev/zero" },
     Refusal { "state_file_is_a_fifo", fifo ("pipe.state"), { "--state", "@pipe.state", "@in.wav", "@out.wav" }, "cannot read the state file", "@pipe.state" },
+    Refusal { "state_file_of_17_mb", sparseFile ("big.state", 17 << 20), { "--state", "@big.state", "@in.wav", "@out.wav" }, "it is larger than 16 MB", "@big.state" },
     Refusal { "preset_file_is_a_device", nothing(), { "--preset", "/dev/zero", "@in.wav", "@out.wav" }, "it is a device", "/dev/zero" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
