@@ -94,6 +94,18 @@ std::optional<juce::MemoryBlock> FileChecks::readSmallFile (const juce::File& fi
     if (descriptor < 0)
         return {};
 
+    const auto tooLarge = cannotRead + "it is larger than " + juce::String (maximumBytes / (1024 * 1024)) + " MB, too large for a document of this program";
+
+    // Refused by its size before a byte is read; the reading below still stops at the limit, for
+    // a file that grows meanwhile.
+    struct stat status {};
+    if (::fstat (descriptor, &status) == 0 && status.st_size > maximumBytes)
+    {
+        error = tooLarge;
+        ::close (descriptor);
+        return {};
+    }
+
     juce::MemoryBlock bytes;
     char chunk[65536];
     bool failed = false;
@@ -112,8 +124,7 @@ std::optional<juce::MemoryBlock> FileChecks::readSmallFile (const juce::File& fi
             break;
         if ((juce::int64) bytes.getSize() + count > maximumBytes)
         {
-            error = cannotRead + "it is larger than " + juce::String (maximumBytes / (1024 * 1024))
-                  + " MB, too large for a document of this program";
+            error = tooLarge;
             failed = true;
             break;
         }
