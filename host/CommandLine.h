@@ -8,7 +8,7 @@
 
 // The host program's command line:
 //   --info
-//   [options] IN.wav OUT.wav
+//   [options] IN OUT.wav      (IN: any mono or stereo file libsndfile reads)
 //   [options] --demo OUT.wav
 // options: --set NAME=VALUE (repeatable), --bpm BPM, --block N, --channels 1|2, --host-bypass,
 //          --state FILE, --save-state FILE, --preset FILE, --save-preset FILE

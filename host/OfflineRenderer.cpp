@@ -1,37 +1,35 @@
 #include "host/OfflineRenderer.h"
 
+#include "host/BufferStreams.h"
+#include "host/FileChecks.h"
 #include "host/HostInstance.h"
 
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
 namespace
 {
+// State chunks and presets are a few kilobytes; anything near this is not one.
+constexpr juce::int64 largestDocumentBytes = 16 * 1024 * 1024;
+
 // Restores a host state chunk into the instance, as a host reloading a session does.
 bool loadState (juce::AudioProcessor& processor, const juce::File& file, juce::String& error)
 {
-    juce::MemoryBlock chunk;
-    if (! file.existsAsFile() || ! file.loadFileAsData (chunk))
-    {
-        error = "cannot read the state file '" + file.getFullPathName() + "'";
+    const auto chunk = FileChecks::readSmallFile (file, "the state file", largestDocumentBytes, error);
+    if (! chunk.has_value())
         return false;
-    }
 
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+    processor.setStateInformation (chunk->getData(), (int) chunk->getSize());
     return true;
 }
 
 // Loads a preset file through the plug-in's own preset reader and says what it answered.
 bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& file, juce::String& report, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "cannot read the preset file '" + file.getFullPathName() + "': no such file";
+    const auto bytes = FileChecks::readSmallFile (file, "the preset file", largestDocumentBytes, error);
+    if (! bytes.has_value())
         return false;
-    }
 
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    const auto xml = BrenvikWobbletonAudioProcessor::parseDocumentText (bytes.getData(), (int) bytes.getSize());
+    const auto xml = BrenvikWobbletonAudioProcessor::parseDocumentText (bytes->getData(), (int) bytes->getSize());
     switch (processor.applyStateXml (xml.get(), true))
     {
         case 1: report = "loaded"; break;
@@ -47,11 +45,11 @@ bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& fi
 }
 } // namespace
 
-std::optional<RenderResult> OfflineRenderer::render (const juce::AudioBuffer<float>& input, double sampleRate,
-                                                     const RenderSettings& settings, juce::String& error)
+std::optional<RenderResult> OfflineRenderer::render (SampleSource& source, SampleSink& sink, const RenderSettings& settings,
+                                                     juce::String& error, const Progress& progress)
 {
-    const auto inputChannels = input.getNumChannels();
-    const auto outputChannels = settings.outputChannels.value_or (inputChannels);
+    const auto inputChannels = source.getNumChannels();
+    const auto outputChannels = outputChannelsFor (settings, inputChannels);
 
     if (settings.blockSize < 1)
     {
@@ -59,7 +57,7 @@ std::optional<RenderResult> OfflineRenderer::render (const juce::AudioBuffer<flo
         return {};
     }
 
-    auto instance = HostInstance::create (sampleRate, inputChannels, outputChannels, error);
+    auto instance = HostInstance::create (source.getSampleRate(), inputChannels, outputChannels, error);
     if (instance == nullptr)
         return {};
 
@@ -95,31 +93,44 @@ std::optional<RenderResult> OfflineRenderer::render (const juce::AudioBuffer<flo
     instance->setMasterBypass (settings.hostBypass);
     instance->initialise();
 
-    const auto totalSamples = input.getNumSamples();
-    auto& output = result.audio;
-    output.setSize (outputChannels, totalSamples);
-    output.clear();
-
-    // The host's block buffers, reused for every block.
+    // The host's block buffers, reused for every block: the only audio memory of the render.
     juce::AudioBuffer<float> blockIn (inputChannels, settings.blockSize);
     juce::AudioBuffer<float> blockOut (outputChannels, settings.blockSize);
+    juce::int64 done = 0;
 
-    for (int start = 0; start < totalSamples; start += settings.blockSize)
+    for (;;)
     {
-        const auto numSamples = juce::jmin (settings.blockSize, totalSamples - start);
-
-        for (int channel = 0; channel < inputChannels; ++channel)
-            blockIn.copyFrom (channel, 0, input, channel, start, numSamples);
+        const auto numSamples = source.read (blockIn.getArrayOfWritePointers(), settings.blockSize, error);
+        if (numSamples < 0)
+            return {};
+        if (numSamples == 0)
+            break;
 
         instance->process (blockIn.getArrayOfReadPointers(), blockOut.getArrayOfWritePointers(), numSamples);
 
-        for (int channel = 0; channel < outputChannels; ++channel)
-            output.copyFrom (channel, start, blockOut, channel, 0, numSamples);
+        if (! sink.write (blockOut.getArrayOfReadPointers(), numSamples, error))
+            return {};
+
+        done += numSamples;
+        if (progress)
+            progress (done);
     }
 
     instance->getProcessor().getStateInformation (result.stateChunk);
     if (wobbleton != nullptr)
         result.presetXml = wobbleton->buildStateXml (true);
 
+    return result;
+}
+
+std::optional<RenderResult> OfflineRenderer::render (const juce::AudioBuffer<float>& input, double sampleRate,
+                                                     const RenderSettings& settings, juce::String& error)
+{
+    BufferSource source (input, sampleRate);
+    BufferSink sink (outputChannelsFor (settings, input.getNumChannels()), input.getNumSamples());
+
+    auto result = render (source, sink, settings, error);
+    if (result.has_value())
+        result->audio = sink.takeSamples();
     return result;
 }

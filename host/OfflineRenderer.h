@@ -1,14 +1,18 @@
 #pragma once
 
+#include "host/SampleStreams.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
 
-// Renders a whole signal through a fresh plug-in instance, the way a host renders a clip offline:
-// parameters arrive before the effect is initialised, then the clip goes through in host blocks.
+// Renders a signal through a fresh plug-in instance, the way a host renders a clip offline:
+// parameters arrive before the effect is initialised, then the clip streams through in host
+// blocks, from a sample source to a sample sink, in memory that does not grow with its length.
 struct RenderSettings
 {
     juce::File stateToLoad;  // a host state chunk restored before rendering, as a session reload
@@ -22,7 +26,7 @@ struct RenderSettings
 
 struct RenderResult
 {
-    juce::AudioBuffer<float> audio;
+    juce::AudioBuffer<float> audio; // the rendered signal, when rendered into memory
     juce::String presetReport;     // what the preset reader said, in words; empty without a preset
     juce::MemoryBlock stateChunk;  // the instance's host state after rendering
     juce::XmlElement presetXml { "tavlenPatch" }; // the active set as a preset document after rendering
@@ -31,7 +35,21 @@ struct RenderResult
 class OfflineRenderer
 {
 public:
-    // Returns the rendered signal and the instance's state, or nothing with error filled in.
+    // Told after each block: samples rendered so far.
+    using Progress = std::function<void (juce::int64 samplesDone)>;
+
+    // The number of output channels a render of this source gives.
+    static int outputChannelsFor (const RenderSettings& settings, int inputChannels)
+    {
+        return settings.outputChannels.value_or (inputChannels);
+    }
+
+    // Streams the source through the effect into the sink, which takes outputChannelsFor()
+    // channels. Returns the instance's state (and no audio), or nothing with error filled in.
+    static std::optional<RenderResult> render (SampleSource& source, SampleSink& sink, const RenderSettings& settings,
+                                               juce::String& error, const Progress& progress = {});
+
+    // Renders a signal held in memory; the result holds the rendered signal.
     static std::optional<RenderResult> render (const juce::AudioBuffer<float>& input, double sampleRate,
                                                const RenderSettings& settings, juce::String& error);
 };

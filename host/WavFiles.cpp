@@ -1,102 +1,54 @@
 #include "host/WavFiles.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "host/AudioFileReader.h"
+#include "host/AudioFileWriter.h"
+#include "host/BufferStreams.h"
+#include "host/FileChecks.h"
+#include "host/TemporaryOutputs.h"
 
 std::optional<WavFiles::Audio> WavFiles::read (const juce::File& file, juce::String& error)
 {
-    if (! file.existsAsFile())
-    {
-        error = "cannot read '" + file.getFullPathName() + "': no such file";
-        return {};
-    }
-
-    auto stream = file.createInputStream();
-    if (stream == nullptr)
-    {
-        error = "cannot read '" + file.getFullPathName() + "'";
-        return {};
-    }
-
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
+    auto reader = AudioFileReader::open (file, error);
     if (reader == nullptr)
+        return {};
+
+    const auto expected = reader->getExpectedLength().value_or (0);
+    if (expected > (juce::int64) std::numeric_limits<int>::max())
     {
-        error = "'" + file.getFullPathName() + "' is not a WAV file";
+        error = FileChecks::quoted (file) + " is too long to hold in memory";
         return {};
     }
 
-    if (reader->numChannels < 1 || reader->numChannels > 2)
+    // Grown as samples arrive, not sized from the header alone: a header can promise anything.
+    BufferSink sink (reader->getNumChannels(), (int) juce::jmin<juce::int64> (expected, 1 << 20));
+    juce::AudioBuffer<float> block (reader->getNumChannels(), 8192);
+    for (;;)
     {
-        error = "'" + file.getFullPathName() + "' has " + juce::String (reader->numChannels) + " channels; the effect takes 1 or 2";
-        return {};
+        const auto count = reader->read (block.getArrayOfWritePointers(), block.getNumSamples(), error);
+        if (count < 0 || (count > 0 && ! sink.write (block.getArrayOfReadPointers(), count, error)))
+            return {};
+        if (count == 0)
+            break;
     }
 
-    if (! (reader->sampleRate >= 8000.0 && reader->sampleRate <= 768000.0))
-    {
-        error = "'" + file.getFullPathName() + "' has an unusable sample rate of " + juce::String (reader->sampleRate) + " Hz";
-        return {};
-    }
-
-    if (reader->lengthInSamples > (juce::int64) std::numeric_limits<int>::max())
-    {
-        error = "'" + file.getFullPathName() + "' is too long";
-        return {};
-    }
-
-    Audio audio;
-    audio.sampleRate = reader->sampleRate;
-    audio.samples.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
-
-    if (! reader->read (&audio.samples, 0, (int) reader->lengthInSamples, 0, true, true))
-    {
-        error = "cannot read the samples of '" + file.getFullPathName() + "'";
-        return {};
-    }
-
-    return audio;
+    return Audio { sink.takeSamples(), reader->getSampleRate() };
 }
 
 bool WavFiles::write (const juce::File& file, const juce::AudioBuffer<float>& samples, double sampleRate, juce::String& error)
 {
-    if (! file.getParentDirectory().isDirectory())
-    {
-        error = "cannot write '" + file.getFullPathName() + "': its folder does not exist";
+    const auto target = FileChecks::resolveOutput (file, "the output", error);
+    if (! target.has_value())
         return false;
-    }
 
-    juce::TemporaryFile temporary (file);
-
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-        if (! stream->openedOk())
-        {
-            error = "cannot write '" + file.getFullPathName() + "'";
-            return false;
-        }
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), sampleRate, (unsigned int) samples.getNumChannels(), 32, {}, 0));
-        if (writer == nullptr)
-        {
-            error = "cannot write a WAV file with " + juce::String (samples.getNumChannels()) + " channels at "
-                  + juce::String (sampleRate) + " Hz";
-            return false;
-        }
-        stream.release(); // the writer owns the stream now
-
-        if (! writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()))
-        {
-            error = "cannot write '" + file.getFullPathName() + "'";
-            return false;
-        }
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-    {
-        error = "cannot replace '" + file.getFullPathName() + "'";
+    TemporaryOutputs temporaries;
+    const auto slot = temporaries.add (target->resolved, error);
+    if (slot < 0)
         return false;
-    }
 
-    return true;
+    auto writer = AudioFileWriter::create (temporaries.getDescriptor (slot), file, samples.getNumChannels(), sampleRate,
+                                           samples.getNumSamples(), error);
+    return writer != nullptr
+        && writer->write (samples.getArrayOfReadPointers(), samples.getNumSamples(), error)
+        && writer->finish (error)
+        && temporaries.commit (error);
 }

@@ -5,8 +5,10 @@
 
 #include <optional>
 
-// Reading and writing the host program's WAV files. A write goes to a temporary file beside the
-// target, which replaces the target only once it is complete: a failure leaves nothing behind.
+// Whole audio files in memory, for callers that want the signal at once (reference renders and
+// tests); the host program itself streams (AudioFileReader, AudioFileWriter). Reading takes what
+// AudioFileReader takes; writing goes through a temporary file beside the target, which replaces
+// the target only once it is complete: a failure leaves nothing behind.
 struct WavFiles
 {
     struct Audio

@@ -2,14 +2,13 @@
 // a host sees when it registers the plug-in.
 
 #include "host/CommandLine.h"
-#include "host/DemoPhrase.h"
-#include "host/OfflineRenderer.h"
 #include "host/PluginRegistration.h"
-#include "host/WavFiles.h"
+#include "host/RenderCommand.h"
 
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -17,7 +16,8 @@ constexpr int exitBadInput = 2;
 
 int fail (const juce::String& message)
 {
-    std::cerr << "brenvik-wobbleton: error: " << message << std::endl;
+    // One line, whatever a file name holds.
+    std::cerr << "brenvik-wobbleton: error: " << message.replaceCharacters ("\r\n", "  ") << std::endl;
     return exitBadInput;
 }
 
@@ -43,59 +43,8 @@ int run (const juce::StringArray& arguments)
             break;
     }
 
-    // Every output's folder must exist, and no output may be a folder, before anything is rendered
-    // or written: a later output that fails would leave an earlier one behind, and replacing an
-    // empty folder would remove it.
-    for (const auto& file : { commandLine->outputFile, commandLine->saveStateFile, commandLine->savePresetFile })
-    {
-        if (file != juce::File() && ! file.getParentDirectory().isDirectory())
-            return fail ("cannot write '" + file.getFullPathName() + "': its folder does not exist");
-        if (file.isDirectory())
-            return fail ("cannot write '" + file.getFullPathName() + "': it is a folder");
-    }
-
-    WavFiles::Audio input;
-    if (commandLine->mode == CommandLine::Mode::demo)
-    {
-        input.samples = DemoPhrase::generate();
-        input.sampleRate = DemoPhrase::sampleRate;
-    }
-    else
-    {
-        auto audio = WavFiles::read (commandLine->inputFile, error);
-        if (! audio.has_value())
-            return fail (error);
-        input = std::move (*audio);
-    }
-
-    const auto result = OfflineRenderer::render (input.samples, input.sampleRate, commandLine->settings, error);
-    if (! result.has_value())
+    if (! RenderCommand::run (*commandLine, std::cout, std::cerr, ::isatty (STDERR_FILENO) == 1, error))
         return fail (error);
-
-    if (result->presetReport.isNotEmpty())
-        std::cout << "preset " << commandLine->settings.presetToLoad.getFullPathName() << ": " << result->presetReport << std::endl;
-
-    if (! WavFiles::write (commandLine->outputFile, result->audio, input.sampleRate, error))
-        return fail (error);
-
-    std::cout << "wrote " << commandLine->outputFile.getFullPathName() << " (" << result->audio.getNumChannels() << " channel(s), "
-              << result->audio.getNumSamples() << " samples at " << input.sampleRate << " Hz)" << std::endl;
-
-    if (commandLine->saveStateFile != juce::File())
-    {
-        // Written through a temporary file that replaces the target only once complete.
-        if (! commandLine->saveStateFile.replaceWithData (result->stateChunk.getData(), result->stateChunk.getSize()))
-            return fail ("cannot write the state file '" + commandLine->saveStateFile.getFullPathName() + "'");
-        std::cout << "wrote state " << commandLine->saveStateFile.getFullPathName() << std::endl;
-    }
-
-    if (commandLine->savePresetFile != juce::File())
-    {
-        // The editor's own preset format: the framework's default XML text form.
-        if (! result->presetXml.writeTo (commandLine->savePresetFile))
-            return fail ("cannot write the preset file '" + commandLine->savePresetFile.getFullPathName() + "'");
-        std::cout << "wrote preset " << commandLine->savePresetFile.getFullPathName() << std::endl;
-    }
 
     return 0;
 }

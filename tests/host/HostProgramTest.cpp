@@ -152,7 +152,7 @@ TEST_P (HostProgramBadInput, ExitsWithStatus2AndOneLineAndLeavesTheFolderAsItWas
 
 INSTANTIATE_TEST_SUITE_P (Cases, HostProgramBadInput, ::testing::Values (
     BadInput { "missing_input", { "@missing.wav", "@out.wav" }, "no such file" },
-    BadInput { "input_is_a_folder", { "@folder.wav", "@out.wav" }, "no such file" },
+    BadInput { "input_is_a_folder", { "@folder.wav", "@out.wav" }, "it is a folder" },
     BadInput { "input_not_a_wav", { "@notes.wav", "@out.wav" }, "is not a WAV file" },
     BadInput { "three_channel_input", { "@three.wav", "@out.wav" }, "has 3 channels" },
     BadInput { "stereo_to_mono", { "--channels", "1", "@stereo.wav", "@out.wav" }, "does not accept 2 input and 1 output" },

@@ -241,7 +241,7 @@ TEST_F (WavFilesTest, ReadRefusesWhatTheEffectCannotTakeAndNamesTheFile)
         const char* reason;
     } cases[] {
         { folder_.getChildFile ("missing.wav"), "no such file" },
-        { aFolder, "no such file" },
+        { aFolder, "it is a folder" },
         { text, "is not a WAV file" },
         { empty, "is not a WAV file" },
         { threeChannels, "has 3 channels; the effect takes 1 or 2" },
@@ -270,13 +270,13 @@ TEST_F (WavFilesTest, AFailedWriteLeavesNothingBehind)
     EXPECT_TRUE (error.contains ("its folder does not exist")) << error;
     EXPECT_TRUE (fileNames().isEmpty());
 
-    // The target cannot be replaced (a folder with something in it): the complete temporary file
-    // that was written beside it goes again, and the target stays as it was.
+    // The target cannot be replaced (a folder with something in it): it is refused before any
+    // temporary file is written beside it, and the target stays as it was.
     const auto occupied = folder_.getChildFile ("out.wav");
     ASSERT_TRUE (occupied.createDirectory());
     ASSERT_TRUE (occupied.getChildFile ("keep.txt").replaceWithText ("keep"));
     EXPECT_FALSE (WavFiles::write (occupied, samples, sampleRate, error));
-    EXPECT_TRUE (error.contains ("cannot replace")) << error;
+    EXPECT_TRUE (error.contains ("it is a folder")) << error;
     EXPECT_EQ (fileNames(), juce::StringArray { "out.wav" });
     EXPECT_EQ (occupied.getChildFile ("keep.txt").loadFileAsString(), "keep");
 }

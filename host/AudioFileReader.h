@@ -1,0 +1,48 @@
+#pragma once
+
+#include "host/SampleStreams.h"
+
+#include <memory>
+#include <vector>
+
+struct sf_private_tag;
+
+// Reads an audio file as a sample source through libsndfile, in fixed chunks: WAV (also
+// extensible, W64 and RF64), AIFF, FLAC and whatever else libsndfile reads, mono or stereo.
+// Headers libsndfile cannot make sense of are refused; a file that ends before its header says
+// gives the samples that are there and no more. Samples that are not finite numbers (NaN,
+// infinity, from a broken float file) are read as silence.
+class AudioFileReader : public SampleSource
+{
+public:
+    static constexpr double minimumSampleRate = 8000.0;
+    static constexpr double maximumSampleRate = 768000.0;
+
+    // Opens the file, or returns nothing with error filled in (one line naming the file).
+    static std::unique_ptr<AudioFileReader> open (const juce::File& file, juce::String& error);
+
+    ~AudioFileReader() override;
+
+    int getNumChannels() const override { return numChannels_; }
+    double getSampleRate() const override { return sampleRate_; }
+    std::optional<juce::int64> getExpectedLength() const override { return expectedLength_; }
+    int read (float* const* channels, int numSamples, juce::String& error) override;
+
+private:
+    static constexpr int chunkLength = 8192; // samples per channel read from the file at once
+
+    AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate);
+
+    bool fillChunk (juce::String& error);
+
+    sf_private_tag* file_;
+    int descriptor_;
+    juce::File source_;
+    int numChannels_;
+    double sampleRate_;
+    std::optional<juce::int64> expectedLength_;
+    std::vector<float> interleaved_;
+    int chunkFill_ = 0;     // samples per channel in the chunk
+    int chunkPosition_ = 0; // next sample per channel to hand out
+    bool ended_ = false;
+};

@@ -1,0 +1,149 @@
+// The pieces under the host program's streaming render: the reader hands out the same samples
+// whatever the block lengths asked for, the writer picks RF64 only for what a WAV cannot hold,
+// and temporary outputs either all replace their targets or all vanish.
+#include "host/AudioFileReader.h"
+#include "host/AudioFileWriter.h"
+#include "host/TemporaryOutputs.h"
+
+#include "CraftedWav.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+namespace
+{
+namespace wav = wobbleton::test::wav;
+
+class AudioFileStreams : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder_ = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("wobbleton-streams-" + juce::Uuid().toString());
+        ASSERT_TRUE (folder_.createDirectory());
+    }
+
+    void TearDown() override { folder_.deleteRecursively(); }
+
+    juce::StringArray fileNames() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder_, false, "*", juce::File::findFilesAndDirectories))
+            names.add (entry.getFile().getFileName() + "=" + entry.getFile().loadFileAsString());
+        names.sort (false);
+        return names;
+    }
+
+    juce::File folder_;
+};
+} // namespace
+
+TEST_F (AudioFileStreams, ReaderGivesTheSameSamplesForAnyBlockLength)
+{
+    std::vector<std::int16_t> interleaved;
+    for (int i = 0; i < 2 * 20000; ++i)
+        interleaved.push_back ((std::int16_t) ((i * 7919) % 60000 - 30000));
+    const auto file = folder_.getChildFile ("take.wav");
+    const auto bytes = wav::pcm16File (2, 48000, interleaved);
+    ASSERT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+
+    for (const auto blockLength : { 1, 7, 8191, 8192, 8193, 20000, 65536 })
+    {
+        SCOPED_TRACE (blockLength);
+        juce::String error;
+        auto reader = AudioFileReader::open (file, error);
+        ASSERT_NE (reader, nullptr) << error;
+        EXPECT_EQ (reader->getExpectedLength(), 20000);
+
+        juce::AudioBuffer<float> block (2, blockLength);
+        std::vector<float> left, right;
+        for (int count; (count = reader->read (block.getArrayOfWritePointers(), blockLength, error)) > 0;)
+        {
+            EXPECT_TRUE (count == blockLength || (int) left.size() + count == 20000) << "short only at the end";
+            left.insert (left.end(), block.getReadPointer (0), block.getReadPointer (0) + count);
+            right.insert (right.end(), block.getReadPointer (1), block.getReadPointer (1) + count);
+        }
+
+        ASSERT_EQ (left.size(), 20000u);
+        for (size_t i = 0; i < left.size(); i += 997)
+        {
+            EXPECT_EQ (left[i], (float) interleaved[2 * i] / 32768.0f) << i;
+            EXPECT_EQ (right[i], (float) interleaved[2 * i + 1] / 32768.0f) << i;
+        }
+    }
+}
+
+// The container follows the length the input promises: RF64 only beyond what a WAV addresses.
+TEST_F (AudioFileStreams, WriterChoosesRf64OnlyBeyondTheWavLimit)
+{
+    const auto wavLimitFrames = AudioFileWriter::largestWavDataBytes / (2 * (juce::int64) sizeof (float));
+
+    const struct
+    {
+        juce::int64 expectedLength;
+        int format;
+    } cases[] {
+        { 0, SF_FORMAT_WAV | SF_FORMAT_FLOAT },
+        { wavLimitFrames, SF_FORMAT_WAV | SF_FORMAT_FLOAT },
+        { wavLimitFrames + 1, SF_FORMAT_RF64 | SF_FORMAT_FLOAT },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.expectedLength);
+        TemporaryOutputs outputs;
+        juce::String error;
+        const auto target = folder_.getChildFile ("out.wav");
+        const auto slot = outputs.add (target, error);
+        ASSERT_GE (slot, 0) << error;
+
+        auto writer = AudioFileWriter::create (outputs.getDescriptor (slot), target, 2, 48000.0, testCase.expectedLength, error);
+        ASSERT_NE (writer, nullptr) << error;
+        const float left[] { 0.5f, -0.25f, 2.0f }, right[] { -1.0f, 0.0f, 1.0e-20f };
+        const float* channels[] { left, right };
+        ASSERT_TRUE (writer->write (channels, 3, error)) << error;
+        ASSERT_TRUE (writer->finish (error)) << error;
+        ASSERT_TRUE (outputs.commit (error)) << error;
+
+        SF_INFO info {};
+        auto* handle = sf_open (target.getFullPathName().toRawUTF8(), SFM_READ, &info);
+        ASSERT_NE (handle, nullptr);
+        float read[6] {};
+        EXPECT_EQ (sf_readf_float (handle, read, 3), 3);
+        sf_close (handle);
+        EXPECT_EQ (info.format, testCase.format);
+        EXPECT_EQ (std::vector<float> (read, read + 6), (std::vector<float> { 0.5f, -1.0f, -0.25f, 0.0f, 2.0f, 1.0e-20f }));
+    }
+}
+
+TEST_F (AudioFileStreams, TemporaryOutputsReplaceAllTargetsOrNone)
+{
+    const auto first = folder_.getChildFile ("a.txt");
+    const auto second = folder_.getChildFile ("b.txt");
+    ASSERT_TRUE (first.replaceWithText ("old a"));
+
+    auto writeBoth = [&] (TemporaryOutputs& outputs)
+    {
+        juce::String error;
+        const auto a = outputs.add (first, error);
+        const auto b = outputs.add (second, error);
+        ASSERT_TRUE (a >= 0 && b >= 0) << error;
+        ASSERT_TRUE (outputs.write (a, "new a", 5, error)) << error;
+        ASSERT_TRUE (outputs.write (b, "new b", 5, error)) << error;
+    };
+
+    {
+        TemporaryOutputs discarded;
+        writeBoth (discarded);
+        EXPECT_EQ (fileNames().size(), 3) << "the two temporary files sit beside the targets";
+    }
+    EXPECT_EQ (fileNames(), juce::StringArray { "a.txt=old a" }) << "given up: the temporary files go, the old file stays";
+
+    TemporaryOutputs committed;
+    writeBoth (committed);
+    juce::String error;
+    ASSERT_TRUE (committed.commit (error)) << error;
+    EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=new a", "b.txt=new b" }));
+}
