@@ -75,7 +75,7 @@ float textToValue (const juce::XmlElement& valueNode, const ParameterRecord& rec
 juce::String valueToText (const ParameterRecord& record, float value)
 {
     if (record.maxValue == 0)
-        return isSwitchOn (value) ? "true" : "false";
+        return ::isSwitchOn (value) ? "true" : "false";
     if (record.isDiscrete)
         return juce::String (nearestInteger ((float) record.maxValue * value));
     return juce::String (value, 5);
@@ -84,7 +84,7 @@ juce::String valueToText (const ParameterRecord& record, float value)
 float heardValue (const ParameterRecord& record, float value)
 {
     if (record.maxValue == 0)
-        return isSwitchOn (value) ? 1.0f : 0.0f;
+        return ::isSwitchOn (value) ? 1.0f : 0.0f;
     return value;
 }
 } // namespace StateXmlFormat

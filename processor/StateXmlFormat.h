@@ -18,9 +18,6 @@ extern const juce::String value;
 extern const juce::String formatVersion;
 extern const juce::String displayName;
 
-// A switch is written as on above 0.
-inline bool isSwitchOn (float normalisedValue) noexcept { return normalisedValue > 0.0f; }
-
 // A number as juce::String::getDoubleValue reads it, without its overflow on exponents of ten
 // digits or more (read as 9999, which gives the same infinity or zero).
 double readNumber (const juce::String& text);
