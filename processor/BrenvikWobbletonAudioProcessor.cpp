@@ -280,7 +280,10 @@ juce::String BrenvikWobbletonAudioProcessor::rateToText (float x, int maximumLen
 }
 
 //==============================================================================
-int BrenvikWobbletonAudioProcessor::getNumPrograms() { return numPrograms; }
+// Hosts are shown no programs: the framework's VST3 client would otherwise publish a program list
+// and a "Program" parameter, and its LV2 client one preset per program, through which a host could
+// switch the table behind the editor's back. The 12 programs stay the editor's and the state's own.
+int BrenvikWobbletonAudioProcessor::getNumPrograms() { return 0; }
 int BrenvikWobbletonAudioProcessor::getCurrentProgram() { return currentProgram_; }
 void BrenvikWobbletonAudioProcessor::changeProgramName (int, const juce::String&) {}
 

@@ -451,6 +451,23 @@ TEST_F (PluginFormats, BothFormatsPublishTheFourteenParametersUnderTheirIds)
     }
 }
 
+// The processor's 12 programs belong to its editor and its state: a host lists none, has no
+// "Program" parameter to automate, and sees only the 14 parameters and the bypass.
+TEST_F (PluginFormats, HostsSeeNoProgramsAndNoProgramParameter)
+{
+    for (const auto format : { Format::vst3, Format::lv2 })
+    {
+        SCOPED_TRACE (formatName (format));
+        const auto plugin = load (format, 48000.0, 1024);
+        ASSERT_NE (plugin, nullptr);
+
+        EXPECT_EQ (plugin->getNumPrograms(), 0);
+        EXPECT_EQ (plugin->getParameters().size(), 15);
+        for (auto* parameter : plugin->getParameters())
+            EXPECT_FALSE (parameter->getName (100).containsIgnoreCase ("program")) << parameter->getName (100);
+    }
+}
+
 TEST_F (PluginFormats, Vst3AcceptsTheProcessorsChannelLayoutsAndRefusesStereoToMono)
 {
     const auto plugin = load (Format::vst3, 48000.0, 1024);

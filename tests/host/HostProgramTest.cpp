@@ -229,6 +229,7 @@ TEST_F (HostProgram, InfoListsTheFourteenParametersAndTheHostsMasterBypass)
         EXPECT_TRUE (result.output.contains (id)) << id;
 
     EXPECT_TRUE (result.output.contains ("mono -> mono, mono -> stereo, stereo -> stereo")) << result.output;
+    EXPECT_TRUE (result.output.contains ("programs: none shown to hosts")) << result.output;
 }
 
 TEST_F (HostProgram, DemoWritesThePhraseAs32BitFloatAt48kHz)

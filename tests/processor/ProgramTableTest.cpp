@@ -19,7 +19,8 @@ struct HostListener : juce::AudioProcessorListener
 TEST (ProgramTable, StartsWithTwelveIdenticalFactoryPrograms)
 {
     BrenvikWobbletonAudioProcessor processor;
-    EXPECT_EQ (processor.getNumPrograms(), 12);
+    static_assert (BrenvikWobbletonAudioProcessor::numPrograms == 12);
+    EXPECT_EQ (processor.getNumPrograms(), 0) << "hosts are shown no programs; the table is the editor's own";
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
     for (int p = 0; p < 12; ++p)
@@ -128,3 +129,4 @@ TEST (ProgramTable, ProgramNamesComeFromTheActivePresetFile)
     EXPECT_EQ (processor.getProgramName (12), "");
     EXPECT_EQ (processor.getProgramName (-1), "");
 }
+
