@@ -327,6 +327,45 @@ void BrenvikWobbletonAudioProcessor::copyChannelValues (int from, int to)
     std::copy (std::begin (program.values[from]), std::end (program.values[from]), std::begin (program.values[to]));
 }
 
+void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name)
+{
+    currentProgram_ = 0;
+
+    const auto presetPath = name + "." + presetExtension_;
+    const auto file = Tavlen::Product::productPresetFolder (false).getChildFile (presetPath);
+    if (! file.existsAsFile())
+    {
+        initFactoryPrograms();
+        return;
+    }
+
+    // A file that is not a preset of this format leaves set A of every program as it was.
+    if (const auto document = StateDocumentReader::readFile (file).document)
+        StateXmlReader (*this).applyPresetToEverySetA (*document, presetPath);
+
+    for (auto& program : programs_)
+    {
+        program.presetPath[1] = "Init." + presetExtension_;
+        for (int i = 0; i < numParameters; ++i)
+            program.values[1][i] = parameterRecords_[i]->normalisedDefault();
+    }
+
+    // The parameters follow quietly, as the factory values do; an effect already playing is
+    // brought to them as well, and the editor and host are told to show them.
+    runBulkRewrite ([this]
+    {
+        const auto& program = programs_[currentProgram_];
+        const auto& parameters = getParameters();
+        for (int i = 0; i < numParameters; ++i)
+            parameters[i]->setValue (program.values[program.activeChannel][i]);
+    });
+
+    parametersChanged_ = true;
+    programChanged_ = true;
+    presetStateChanged_ = true;
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
 void BrenvikWobbletonAudioProcessor::initFactoryPrograms()
 {
     currentProgram_ = 0;

@@ -92,6 +92,10 @@ public:
     static juce::String productIdentifier();
 
     // Not called by the system itself.
+    // Program 0 becomes current; set A of every program is loaded (quietly) from the preset of
+    // that name in the product preset folder, set B is "Init" with the defaults. Without such a
+    // file the table gets its factory contents.
+    void loadDefaultPreset (const juce::String& name);
     bool applyPresetXmlToCurrentProgram (const juce::XmlElement* xml);
     void findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const;
     void notifyParameterChanged (int index);
