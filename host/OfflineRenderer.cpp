@@ -3,6 +3,7 @@
 #include "host/HostInstance.h"
 
 #include "processor/BrenvikWobbletonAudioProcessor.h"
+#include "processor/StateDocumentReader.h"
 
 namespace
 {
@@ -29,15 +30,15 @@ bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& fi
         return false;
     }
 
-    juce::MemoryBlock bytes;
-    file.loadFileAsData (bytes);
-    const auto xml = BrenvikWobbletonAudioProcessor::parseDocumentText (bytes.getData(), (int) bytes.getSize());
-    switch (processor.applyStateXml (xml.get(), true))
+    const auto read = StateDocumentReader::readFile (file);
+    switch (processor.applyStateXml (read.document.get(), true))
     {
         case 1: report = "loaded"; break;
         case 4: report = "loaded, written by a newer version"; break;
         case 2: error = "'" + file.getFullPathName() + "' is another product's preset"; return false;
-        default: error = "'" + file.getFullPathName() + "' is not a preset of this format"; return false;
+        default:
+            error = "'" + file.getFullPathName() + "' is not a preset of this format" + (read.error.isEmpty() ? "" : ": " + read.error);
+            return false;
     }
 
     // As the editor does after a load: the set now comes from this file.
