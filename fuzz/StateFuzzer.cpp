@@ -1,7 +1,7 @@
 // libFuzzer target for the readers of documents that come from outside: host state chunks,
 // current-program chunks and preset files. The first byte picks the reader, the rest is the
 // document: the raw chunk bytes for the two chunk readers (the framework's binary XML envelope),
-// XML text for the others. After each document the processor must still be whole: the current
+// the document's bytes in any encoding for the others. After each document the processor must still be whole: the current
 // program within 0..11, every active set 0 or 1, processing not left suspended, finite audio;
 // a document the readers refuse must leave the saved state as it was. A broken rule aborts.
 //
@@ -172,6 +172,11 @@ void writeSeedCorpus (const juce::File& folder)
     writeText ("preset-modified-test", modifiedTest, presetText);
     writeText ("host-state-document", hostStateDocument, hostStateText);
     writeText ("program-document", programDocument, programText);
+
+    // The preset as another tool may save it: UTF-16 with its byte-order mark.
+    juce::MemoryOutputStream wide;
+    wide.writeText (processor.buildStateXml (true).toString().replace ("UTF-8", "UTF-16"), true, true, nullptr);
+    write ("preset-file-utf16", presetFile, wide.getData(), wide.getDataSize());
 }
 } // namespace
 

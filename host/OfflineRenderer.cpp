@@ -5,6 +5,7 @@
 #include "host/HostInstance.h"
 
 #include "processor/BrenvikWobbletonAudioProcessor.h"
+#include "processor/StateDocumentReader.h"
 
 namespace
 {
@@ -29,13 +30,15 @@ bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& fi
     if (! bytes.has_value())
         return false;
 
-    const auto xml = BrenvikWobbletonAudioProcessor::parseDocumentText (bytes->getData(), (int) bytes->getSize());
-    switch (processor.applyStateXml (xml.get(), true))
+    const auto read = StateDocumentReader::readBytes (bytes->getData(), bytes->getSize());
+    switch (processor.applyStateXml (read.document.get(), true))
     {
         case 1: report = "loaded"; break;
         case 4: report = "loaded, written by a newer version"; break;
         case 2: error = "'" + file.getFullPathName() + "' is another product's preset"; return false;
-        default: error = "'" + file.getFullPathName() + "' is not a preset of this format"; return false;
+        default:
+            error = "'" + file.getFullPathName() + "' is not a preset of this format" + (read.error.isEmpty() ? "" : ": " + read.error);
+            return false;
     }
 
     // As the editor does after a load: the set now comes from this file.

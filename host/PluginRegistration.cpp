@@ -72,6 +72,9 @@ juce::String PluginRegistration::describe() const
     line (masterBypass, "");
     text << "(the last one is the host's master bypass)\n";
 
+    if (programNames.isEmpty())
+        return text << "programs: none shown to hosts\n";
+
     text << "programs (current: " << currentProgram << "):\n";
     for (int i = 0; i < programNames.size(); ++i)
         text << juce::String (i).paddedLeft (' ', 3) << "  " << programNames[i] << "\n";

@@ -1,7 +1,9 @@
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
-#include "common/TavlenCommon.h"
 #include "common/TavlenProduct.h"
+#include "processor/StateDocumentReader.h"
+#include "processor/StateXmlReader.h"
+#include "processor/StateXmlWriter.h"
 #include "ui/BrenvikWobbletonAudioProcessorEditor.h"
 
 #include <algorithm>
@@ -278,7 +280,10 @@ juce::String BrenvikWobbletonAudioProcessor::rateToText (float x, int maximumLen
 }
 
 //==============================================================================
-int BrenvikWobbletonAudioProcessor::getNumPrograms() { return numPrograms; }
+// Hosts are shown no programs: the framework's VST3 client would otherwise publish a program list
+// and a "Program" parameter, and its LV2 client one preset per program, through which a host could
+// switch the table behind the editor's back. The 12 programs stay the editor's and the state's own.
+int BrenvikWobbletonAudioProcessor::getNumPrograms() { return 0; }
 int BrenvikWobbletonAudioProcessor::getCurrentProgram() { return currentProgram_; }
 void BrenvikWobbletonAudioProcessor::changeProgramName (int, const juce::String&) {}
 
@@ -322,6 +327,45 @@ void BrenvikWobbletonAudioProcessor::copyChannelValues (int from, int to)
     std::copy (std::begin (program.values[from]), std::end (program.values[from]), std::begin (program.values[to]));
 }
 
+void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name)
+{
+    currentProgram_ = 0;
+
+    const auto presetPath = name + "." + presetExtension_;
+    const auto file = Tavlen::Product::productPresetFolder (false).getChildFile (presetPath);
+    if (! file.existsAsFile())
+    {
+        initFactoryPrograms();
+        return;
+    }
+
+    // A file that is not a preset of this format leaves set A of every program as it was.
+    if (const auto document = StateDocumentReader::readFile (file).document)
+        StateXmlReader (*this).applyPresetToEverySetA (*document, presetPath);
+
+    for (auto& program : programs_)
+    {
+        program.presetPath[1] = "Init." + presetExtension_;
+        for (int i = 0; i < numParameters; ++i)
+            program.values[1][i] = parameterRecords_[i]->normalisedDefault();
+    }
+
+    // The parameters follow quietly, as the factory values do; an effect already playing is
+    // brought to them as well, and the editor and host are told to show them.
+    runBulkRewrite ([this]
+    {
+        const auto& program = programs_[currentProgram_];
+        const auto& parameters = getParameters();
+        for (int i = 0; i < numParameters; ++i)
+            parameters[i]->setValue (program.values[program.activeChannel][i]);
+    });
+
+    parametersChanged_ = true;
+    programChanged_ = true;
+    presetStateChanged_ = true;
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
 void BrenvikWobbletonAudioProcessor::initFactoryPrograms()
 {
     currentProgram_ = 0;
@@ -344,118 +388,14 @@ void BrenvikWobbletonAudioProcessor::initFactoryPrograms()
 }
 
 //==============================================================================
-// State documents.
+// State documents: written by StateXmlWriter, parsed by StateDocumentReader, read back by
+// StateXmlReader.
 
-namespace StateXml
+std::unique_ptr<juce::XmlElement> BrenvikWobbletonAudioProcessor::parseDocumentText (const void* bytes, int numBytes)
 {
-const juce::String root { "tavlenPatch" };
-const juce::String deviceName { "DeviceName" };
-const juce::String properties { "Properties" };
-const juce::String preset { "Preset" };
-const juce::String channel { "Channel" };
-const juce::String value { "Value" };
-const juce::String formatVersion { "1.0" };
-const juce::String displayName { "Brenvik Wobbleton" };
-
-// A number as juce::String::getDoubleValue reads it, without its signed overflow: the framework
-// sums an exponent's digits in an int, which overflows from ten significant digits on. Beyond
-// four they change nothing (1e9999 is already infinite, 1e-9999 zero), so a longer exponent is
-// read as 9999.
-double readNumber (const juce::String& text)
-{
-    auto t = text.getCharPointer().findEndOfWhitespace();
-    if (*t == '-' || *t == '+')
-        ++t;
-    for (bool point = false; t.isDigit() || (*t == '.' && ! point); ++t)
-        point = point || *t == '.';
-
-    if (*t == 'e' || *t == 'E')
-    {
-        if (*++t == '-' || *t == '+')
-            ++t;
-        while (*t == '0')
-            ++t;
-
-        auto end = t;
-        int digits = 0;
-        for (; end.isDigit(); ++end)
-            ++digits;
-
-        if (digits > 4)
-            return (juce::String (text.getCharPointer(), t) + "9999" + juce::String (end)).getDoubleValue();
-    }
-
-    return text.getDoubleValue();
-}
-
-// Numbers from outside that index the program table: anything outside its range counts as 0.
-int indexOrZero (const juce::String& text, int size)
-{
-    const auto index = text.getIntValue();
-    return index >= 0 && index < size ? index : 0;
-}
-
-// A chunk in the framework's binary XML envelope (AudioProcessor::copyXmlToBinary: a magic
-// number, the text's length, the text), unpacked as AudioProcessor::getXmlFromBinary does; the
-// text then goes through parseDocumentText instead of straight to the framework's parser.
-std::unique_ptr<juce::XmlElement> decodeChunk (const void* data, int sizeInBytes)
-{
-    constexpr juce::uint32 magicXmlNumber = 0x21324356;
-
-    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+    if (bytes == nullptr || numBytes <= 0)
         return {};
-
-    const auto textLength = juce::jmin (sizeInBytes - 8, (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4)));
-    return BrenvikWobbletonAudioProcessor::parseDocumentText (juce::addBytesToPointer (data, 8), textLength);
-}
-
-// The integer nearest to x, halfway cases to the even neighbour; 0 for what has no nearest integer.
-int nearestInteger (float x)
-{
-    const auto rounded = std::nearbyint (x);
-    if (! std::isfinite (rounded) || std::abs (rounded) > 2.0e9f)
-        return 0;
-    return (int) rounded;
-}
-} // namespace StateXml
-
-std::unique_ptr<juce::XmlElement> BrenvikWobbletonAudioProcessor::parseDocumentText (const void* utf8, int numBytes)
-{
-    // The framework's XML parser reads its text as ending at the first zero byte, but it can step
-    // past that zero: by up to three bytes after a UTF-8 lead byte cut off at the end, by one after
-    // an "&#x" entity cut off there, and arbitrarily far where indexOf and operator+= count
-    // invalid UTF-8 differently. So the text is cut at its first zero, refused unless it is valid
-    // UTF-8, and handed over followed by a run of zero bytes for the steps past its end to land on.
-    // The parser also loops forever on a processing instruction followed by text inside an
-    // element ("<a><?x?>b</a>"): one anywhere but in front of the root element is refused.
-    constexpr int guardBytes = 8;
-
-    if (utf8 == nullptr || numBytes <= 0)
-        return {};
-
-    const auto* text = static_cast<const char*> (utf8);
-    const auto textLength = (int) (std::find (text, text + numBytes, '\0') - text);
-    if (textLength == 0 || ! juce::CharPointer_UTF8::isValidString (text, textLength))
-        return {};
-
-    juce::MemoryBlock guarded (text, (size_t) textLength);
-    guarded.setSize ((size_t) (textLength + guardBytes), true);
-    const auto* start = static_cast<const char*> (guarded.getData());
-
-    const juce::CharPointer_ASCII instructionStart ("<?"), instructionEnd ("?>");
-    auto body = juce::CharPointer_UTF8 (start).findEndOfWhitespace();
-    while (body.compareUpTo (instructionStart, 2) == 0) // the XML declaration and its like
-    {
-        const auto end = body.indexOf (instructionEnd);
-        if (end < 0)
-            break;
-        body = (body + end + 2).findEndOfWhitespace();
-    }
-
-    if (body.indexOf (instructionStart) >= 0)
-        return {};
-
-    return juce::parseXML (juce::String::fromUTF8 (start, (int) guarded.getSize()));
+    return StateDocumentReader::readBytes (bytes, (size_t) numBytes).document;
 }
 
 juce::String BrenvikWobbletonAudioProcessor::productIdentifier()
@@ -463,282 +403,36 @@ juce::String BrenvikWobbletonAudioProcessor::productIdentifier()
     return JUCE_STRINGIFY (JucePlugin_AAXIdentifier);
 }
 
-const ParameterRecord* BrenvikWobbletonAudioProcessor::findRecord (const juce::XmlElement& valueNode) const
-{
-    const auto& name = valueNode.getAttributeValue (0);
-    for (auto* record : parameterRecords_)
-        if (record->name == name)
-            return record;
-    return nullptr;
-}
-
-namespace
-{
-// A Value element's text as a normalised value for its record.
-float textToValue (const juce::XmlElement& valueNode, const ParameterRecord& record)
-{
-    if (record.maxValue == 0)
-        return valueNode.getAllSubText().trim() == "true" ? 1.0f : 0.0f;
-
-    // "nan" is read by the framework as a NaN; like any other text that is not a number it reads
-    // as 0 here, so that no NaN reaches the parameters and the effect.
-    const auto number = (float) StateXml::readNumber (valueNode.getAllSubText());
-    if (std::isnan (number))
-        return 0.0f;
-
-    if (record.isDiscrete)
-        return number / ((float) record.maxValue + 0.000001f);
-    return number / (float) record.maxValue;
-}
-} // namespace
-
-void BrenvikWobbletonAudioProcessor::writeValueNode (juce::XmlElement& parent, const ParameterRecord& record, float value) const
-{
-    auto* node = parent.createNewChildElement (StateXml::value);
-    node->setAttribute ("property", record.name);
-    node->setAttribute ("type", record.maxValue == 0 ? "boolean" : "number");
-
-    juce::String text;
-    if (record.maxValue == 0)
-        text = value > 0.0f ? "true" : "false";
-    else if (record.isDiscrete)
-        text = juce::String (StateXml::nearestInteger ((float) record.maxValue * value));
-    else
-        text = juce::String (value, 5);
-
-    node->addTextElement (text);
-}
-
-void BrenvikWobbletonAudioProcessor::writeValueNodes (juce::XmlElement& parent, int program, int set) const
-{
-    for (auto* record : parameterRecords_)
-        writeValueNode (parent, *record, programs_[program].values[set][record->index]);
-}
-
 juce::XmlElement BrenvikWobbletonAudioProcessor::buildStateXml (bool presetOnly) const
 {
-    juce::XmlElement xml (StateXml::root);
-    xml.setAttribute ("version", StateXml::formatVersion);
-    xml.createNewChildElement (StateXml::deviceName)->addTextElement (StateXml::displayName);
-
-    auto* properties = xml.createNewChildElement (StateXml::properties);
-    properties->setAttribute ("deviceProductID", productIdentifier());
-    properties->setAttribute ("deviceVersion", Tavlen::Product::version);
-    properties->setAttribute ("presetVersion", StateXml::formatVersion);
-
-    if (presetOnly)
-    {
-        writeValueNodes (*properties, currentProgram_, programs_[currentProgram_].activeChannel);
-        return xml;
-    }
-
-    properties->setAttribute ("activePreset", currentProgram_);
-
-    for (int p = 0; p < numPrograms; ++p)
-    {
-        auto* preset = properties->createNewChildElement (StateXml::preset);
-        preset->setAttribute ("preset", p);
-        preset->setAttribute ("activeChannel", programs_[p].activeChannel);
-
-        for (int set = 0; set < ProgramSlot::numChannels; ++set)
-        {
-            auto* channel = preset->createNewChildElement (StateXml::channel);
-            channel->setAttribute ("channel", set);
-            channel->setAttribute ("presetPath", programs_[p].presetPath[set]);
-            writeValueNodes (*channel, p, set);
-        }
-    }
-
-    auto* view = xml.createNewChildElement (Tavlen::Sections::MISCELLANEOUS);
-    view->setAttribute (Tavlen::IDs::id, Tavlen::Sections::VIEW);
-    view->setAttribute (Tavlen::IDs::value, settingsVisible_ ? 1 : 0);
-
-    auto* scale = xml.createNewChildElement (Tavlen::Sections::MISCELLANEOUS);
-    scale->setAttribute (Tavlen::IDs::id, Tavlen::Sections::SCALE);
-    scale->setAttribute (Tavlen::IDs::value, (double) guiScale_);
-
-    return xml;
+    const StateXmlWriter writer (*this);
+    return presetOnly ? writer.buildPreset() : writer.buildHostState();
 }
 
 juce::XmlElement BrenvikWobbletonAudioProcessor::buildCurrentProgramXml() const
 {
-    juce::XmlElement xml (StateXml::root);
-    xml.setAttribute ("version", StateXml::formatVersion);
-    xml.createNewChildElement (StateXml::deviceName)->addTextElement (StateXml::displayName);
-
-    const auto& program = programs_[currentProgram_];
-    auto* properties = xml.createNewChildElement (StateXml::properties);
-    properties->setAttribute ("deviceProductID", productIdentifier());
-    properties->setAttribute ("deviceVersion", Tavlen::Product::version);
-    properties->setAttribute ("presetVersion", StateXml::formatVersion);
-    properties->setAttribute ("activeChannel", program.activeChannel);
-
-    for (int set = 0; set < ProgramSlot::numChannels; ++set)
-    {
-        auto* channel = properties->createNewChildElement (StateXml::channel);
-        channel->setAttribute ("channel", set);
-        channel->setAttribute ("presetPath", program.presetPath[set]);
-        writeValueNodes (*channel, currentProgram_, set);
-    }
-
-    return xml;
-}
-
-void BrenvikWobbletonAudioProcessor::applyValueNodes (const juce::XmlElement* first, int program, int set)
-{
-    for (auto* node = first; node != nullptr; node = node->getNextElement())
-        if (auto* record = findRecord (*node))
-            programs_[program].values[set][record->index] = textToValue (*node, *record);
-}
-
-void BrenvikWobbletonAudioProcessor::applyValueNodesToParameters (const juce::XmlElement* first)
-{
-    const auto& parameters = getParameters();
-    for (auto* node = first; node != nullptr; node = node->getNextElement())
-        if (auto* record = findRecord (*node))
-            parameters[record->index]->setValueNotifyingHost (textToValue (*node, *record));
+    return StateXmlWriter (*this).buildCurrentProgram();
 }
 
 int BrenvikWobbletonAudioProcessor::applyStateXml (const juce::XmlElement* xml, bool presetOnly)
 {
-    if (xml == nullptr)
-        return 0;
-
-    if (presetOnly)
-    {
-        auto* properties = xml->hasTagName (StateXml::root) ? xml->getChildByName (StateXml::properties) : nullptr;
-        if (properties == nullptr)
-            return 0;
-        if (properties->getAttributeValue (0) != productIdentifier())
-            return 2;
-
-        runBulkRewrite ([this, properties] { applyValueNodesToParameters (properties->getFirstChildElement()); });
-
-        return StateXml::readNumber (properties->getAttributeValue (2)) > 1.0 ? 4 : 1;
-    }
-
-    if (! xml->hasTagName (StateXml::root))
-        return 5;
-
-    int currentProgram = 0;
-    int currentSet = 0;
-
-    for (auto* properties : xml->getChildIterator())
-    {
-        if (! properties->hasTagName (StateXml::properties))
-            continue;
-
-        const auto activePreset = properties->getAttributeValue (3).getIntValue();
-        int p = 0;
-
-        // Only as many programs and sets as the table holds; surplus elements are skipped.
-        for (auto* preset = properties->getFirstChildElement(); preset != nullptr && p < numPrograms; preset = preset->getNextElement(), ++p)
-        {
-            const auto activeChannel = preset->getAttributeValue (1).getIntValue();
-            programs_[p].activeChannel = StateXml::indexOrZero (preset->getAttributeValue (1), ProgramSlot::numChannels);
-
-            int set = 0;
-            for (auto* channel = preset->getFirstChildElement(); channel != nullptr && set < ProgramSlot::numChannels; channel = channel->getNextElement(), ++set)
-            {
-                programs_[p].presetPath[set] = channel->getAttributeValue (1);
-
-                if (activePreset == p && activeChannel == set)
-                {
-                    currentProgram = p;
-                    currentSet = set;
-                }
-
-                applyValueNodes (channel->getFirstChildElement(), p, set);
-            }
-        }
-    }
-
-    if (auto* view = xml->getChildByAttribute (Tavlen::IDs::id, Tavlen::Sections::VIEW))
-        settingsVisible_ = view->getBoolAttribute (Tavlen::IDs::value);
-
-    if (auto* scale = xml->getChildByAttribute (Tavlen::IDs::id, Tavlen::Sections::SCALE))
-        guiScale_ = (float) StateXml::readNumber (scale->getStringAttribute (Tavlen::IDs::value));
-
-    currentProgram_ = currentProgram;
-    programs_[currentProgram_].activeChannel = currentSet;
-
-    setCurrentProgram (currentProgram_);
-    return 5;
-}
-
-void BrenvikWobbletonAudioProcessor::applyProgramChunk (const juce::XmlElement& xml)
-{
-    auto& program = programs_[currentProgram_];
-    int set = 0;
-
-    for (auto* properties : xml.getChildIterator())
-    {
-        if (! properties->hasTagName (StateXml::properties))
-            continue;
-
-        program.activeChannel = StateXml::indexOrZero (properties->getAttributeValue (3), ProgramSlot::numChannels);
-
-        for (auto* channel = properties->getFirstChildElement(); channel != nullptr && set < ProgramSlot::numChannels; channel = channel->getNextElement(), ++set)
-        {
-            program.presetPath[set] = channel->getAttributeValue (1);
-            applyValueNodes (channel->getFirstChildElement(), currentProgram_, set);
-        }
-    }
-
-    setCurrentProgram (currentProgram_);
+    StateXmlReader reader (*this);
+    return presetOnly ? reader.applyPreset (xml) : reader.applyHostState (xml);
 }
 
 bool BrenvikWobbletonAudioProcessor::applyPresetXmlToCurrentProgram (const juce::XmlElement* xml)
 {
-    if (xml == nullptr || ! xml->hasTagName (StateXml::root))
-        return false;
-
-    applyProgramChunk (*xml);
-    return true;
+    return StateXmlReader (*this).applyProgramChunk (xml);
 }
 
 bool BrenvikWobbletonAudioProcessor::isPresetModified (const juce::XmlElement* xml) const
 {
-    if (xml == nullptr || ! xml->hasTagName (StateXml::root))
-        return false;
-
-    const auto& program = programs_[currentProgram_];
-    const auto* values = program.values[program.activeChannel];
-
-    for (auto* properties : xml->getChildIterator())
-    {
-        if (! properties->hasTagName (StateXml::properties))
-            continue;
-
-        for (auto* node : properties->getChildIterator())
-        {
-            const auto* record = findRecord (*node);
-            if (record == nullptr)
-                continue;
-
-            auto current = values[record->index];
-            if (record->maxValue == 0 && current > 0.0f)
-                current = 1.0f;
-
-            if (std::abs (current - textToValue (*node, *record)) >= 0.00001f)
-                return true;
-        }
-    }
-
-    return false;
+    return StateXmlReader::isPresetModified (*this, xml);
 }
 
 void BrenvikWobbletonAudioProcessor::findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const
 {
-    if (node == nullptr)
-        return;
-
-    if (auto* record = findRecord (*node))
-    {
-        const auto& program = programs_[currentProgram_];
-        maxValue = record->maxValue;
-        value = program.values[program.activeChannel][record->index];
-    }
+    StateXmlReader::findParameterValue (*this, node, maxValue, value);
 }
 
 void BrenvikWobbletonAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -753,7 +447,7 @@ void BrenvikWobbletonAudioProcessor::getCurrentProgramStateInformation (juce::Me
 
 void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    lastStateXml_ = StateXml::decodeChunk (data, sizeInBytes);
+    lastStateXml_ = StateDocumentReader::readChunk (data, sizeInBytes).document;
 
     if (lastStateXml_ != nullptr)
         applyStateXml (lastStateXml_.get(), false);
@@ -761,10 +455,8 @@ void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int 
 
 void BrenvikWobbletonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
-    lastStateXml_ = StateXml::decodeChunk (data, sizeInBytes);
-
-    if (lastStateXml_ != nullptr && lastStateXml_->hasTagName (StateXml::root))
-        applyProgramChunk (*lastStateXml_);
+    lastStateXml_ = StateDocumentReader::readChunk (data, sizeInBytes).document;
+    applyPresetXmlToCurrentProgram (lastStateXml_.get());
 }
 
 //==============================================================================

@@ -84,15 +84,18 @@ public:
     // Whether any value the document names differs from the current set.
     bool isPresetModified (const juce::XmlElement* xml) const;
 
-    // A document's UTF-8 text parsed for the readers above; nullptr for text that is empty or not
-    // valid UTF-8. The chunk readers parse through it, and text read from a preset file should
-    // too: the framework's juce::parseXML can read past the end of malformed text.
-    static std::unique_ptr<juce::XmlElement> parseDocumentText (const void* utf8, int numBytes);
+    // A document's bytes (any encoding XML allows) parsed for the readers above; nullptr when they
+    // are not a well-formed document. StateDocumentReader also gives the reason.
+    static std::unique_ptr<juce::XmlElement> parseDocumentText (const void* bytes, int numBytes);
 
     // The reverse-domain identifier the plug-in registers with; state and presets carry it.
     static juce::String productIdentifier();
 
     // Not called by the system itself.
+    // Program 0 becomes current; set A of every program is loaded (quietly) from the preset of
+    // that name in the product preset folder, set B is "Init" with the defaults. Without such a
+    // file the table gets its factory contents.
+    void loadDefaultPreset (const juce::String& name);
     bool applyPresetXmlToCurrentProgram (const juce::XmlElement* xml);
     void findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const;
     void notifyParameterChanged (int index);
@@ -145,13 +148,6 @@ private:
     void initFactoryPrograms();
     void syncAllParamsToDsp();
     void readHostTempo();
-
-    void writeValueNodes (juce::XmlElement& parent, int program, int set) const;
-    void writeValueNode (juce::XmlElement& parent, const ParameterRecord& record, float value) const;
-    void applyValueNodes (const juce::XmlElement* first, int program, int set);
-    void applyValueNodesToParameters (const juce::XmlElement* first);
-    void applyProgramChunk (const juce::XmlElement& xml);
-    const ParameterRecord* findRecord (const juce::XmlElement& valueNode) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrenvikWobbletonAudioProcessor)
 };

@@ -5,6 +5,11 @@
 // What the processor keeps about one of its parameters to convert between the normalised value
 // a host sends and the plain value the state files show: a switch has maxValue 0, a continuous
 // parameter 1, the note division 18 (its number of choices less one).
+// A switch's normalised value is on above 0.5, as the effect hears it. The state writers, the
+// preset-modified test and the editor decide with this same rule, so that what is stored and
+// shown is what was heard, whatever value between 0 and 1 a host sent.
+inline bool isSwitchOn (float normalisedValue) noexcept { return normalisedValue > 0.5f; }
+
 struct ParameterRecord
 {
     int index = 0;

@@ -20,7 +20,7 @@ Tavlen::Brenvik::EditorSettings editorSettings()
     return Tavlen::Brenvik::EditorSettings (Tavlen::Brenvik::EditorSettings::Folders::system());
 }
 
-bool isOn (const juce::AudioProcessorParameter& parameter) { return parameter.getValue() >= 0.5f; }
+bool isOn (const juce::AudioProcessorParameter& parameter) { return isSwitchOn (parameter.getValue()); }
 
 // Value texts of the sliders' bubbles, v the slider value (0..1).
 juce::String scaledText (double v) { return juce::String (v * 10.0, 2); }

@@ -451,6 +451,68 @@ TEST_F (PluginFormats, BothFormatsPublishTheFourteenParametersUnderTheirIds)
     }
 }
 
+// The processor's 12 programs belong to its editor and its state: a host lists none, has no
+// "Program" parameter to automate, and sees only the 14 parameters and the bypass.
+TEST_F (PluginFormats, HostsSeeNoProgramsAndNoProgramParameter)
+{
+    for (const auto format : { Format::vst3, Format::lv2 })
+    {
+        SCOPED_TRACE (formatName (format));
+        const auto plugin = load (format, 48000.0, 1024);
+        ASSERT_NE (plugin, nullptr);
+
+        EXPECT_EQ (plugin->getNumPrograms(), 0);
+        EXPECT_EQ (plugin->getParameters().size(), 15);
+        for (auto* parameter : plugin->getParameters())
+            EXPECT_FALSE (parameter->getName (100).containsIgnoreCase ("program")) << parameter->getName (100);
+    }
+}
+
+// Choosing a note division from the list an LV2 host offers selects exactly that division: the
+// description's range, default and list agree, and the framework's LV2 host, reading them, sends
+// each division's index (the plug-in's parameter reads plain values 0..18 as those indexes).
+TEST_F (PluginFormats, Lv2NoteDivisionListSelectsEachListedDivision)
+{
+    const juce::StringArray divisions { "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T",
+                                        "1/8D", "1/8", "1/8T", "1/16D", "1/16", "1/16T", "1/32D", "1/32", "1/32T" };
+
+    // The generated description.
+    const auto ttl = lv2Bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    auto statement = ttl.fromFirstOccurrenceOf ("plug:BWbt_000501\n", false, false).upToFirstOccurrenceOf ("\n\n", false, false);
+    EXPECT_TRUE (statement.contains ("lv2:default 3 ;")) << statement;
+    EXPECT_TRUE (statement.contains ("lv2:minimum 0 ;")) << statement;
+    EXPECT_TRUE (statement.contains ("lv2:maximum 18")) << statement;
+
+    juce::StringArray labels, values;
+    statement = statement.fromFirstOccurrenceOf ("lv2:scalePoint", false, false);
+    while (statement.contains ("rdfs:label \""))
+    {
+        statement = statement.fromFirstOccurrenceOf ("rdfs:label \"", false, false);
+        labels.add (statement.upToFirstOccurrenceOf ("\"", false, false));
+        values.add (statement.fromFirstOccurrenceOf ("rdf:value ", false, false).upToFirstOccurrenceOf (" ", false, false));
+    }
+    EXPECT_EQ (labels, divisions);
+    for (int i = 0; i < values.size(); ++i)
+        EXPECT_EQ (values[i], juce::String (i)) << labels[i];
+
+    EXPECT_FALSE (ttl.contains ("foaf:mbox <>")) << "an empty mailbox shows as a file address";
+
+    // The framework's LV2 host.
+    const auto plugin = load (Format::lv2, 48000.0, 1024);
+    ASSERT_NE (plugin, nullptr);
+    auto* parameter = findParameter (*plugin, Format::lv2, "BWbt_000501");
+    ASSERT_NE (parameter, nullptr);
+    EXPECT_EQ (parameter->getNumSteps(), 19);
+    EXPECT_NEAR (parameter->getDefaultValue() * 18.0f, 3.0f, 1.0e-4f);
+
+    for (int i = 0; i < divisions.size(); ++i)
+    {
+        const auto chosen = parameter->getValueForText (divisions[i]);
+        EXPECT_NEAR (chosen * 18.0f, (float) i, 1.0e-4f) << divisions[i];
+        EXPECT_EQ (parameter->getText (chosen, 100), divisions[i]);
+    }
+}
+
 TEST_F (PluginFormats, Vst3AcceptsTheProcessorsChannelLayoutsAndRefusesStereoToMono)
 {
     const auto plugin = load (Format::vst3, 48000.0, 1024);

@@ -218,6 +218,50 @@ TEST_F (HostProgram, RendersA32BitFloatWavLikeItsInputAndReplacesAnEarlierOutput
     EXPECT_EQ (folderContents().size(), 4) << folderContents().joinIntoString (", ");
 }
 
+// A preset another XML tool has saved (UTF-16, a byte-order mark, comments around the root)
+// loads as the program's own and renders the same samples.
+TEST_F (HostProgram, PresetsSavedByOtherToolsLoadAndRenderTheSame)
+{
+    const auto saved = run ({ "--set", "level=0.3", "--set", "depthAmount=0.8", "--set", "stereo=1", "--save-preset", path ("own.twbnp"),
+                              path ("stereo.wav"), path ("first.wav") });
+    ASSERT_EQ (saved.exitCode, 0) << saved.output;
+    const auto text = file ("own.twbnp").loadFileAsString();
+    ASSERT_TRUE (text.contains ("tavlenPatch"));
+
+    const auto reference = run ({ "--preset", path ("own.twbnp"), path ("stereo.wav"), path ("reference.wav") });
+    ASSERT_EQ (reference.exitCode, 0) << reference.output;
+    juce::MemoryBlock expected;
+    ASSERT_TRUE (file ("reference.wav").loadFileAsData (expected));
+
+    juce::MemoryOutputStream utf16;
+    utf16.writeText (text.replace ("UTF-8", "UTF-16"), true, true, nullptr);
+    ASSERT_TRUE (file ("utf16.twbnp").replaceWithData (utf16.getData(), utf16.getDataSize()));
+    ASSERT_TRUE (file ("commented.twbnp").replaceWithText ("<!-- exported by <?a tool?> -->\r\n" + text));
+    // Written as bytes: the mark must not be re-encoded as text.
+    juce::MemoryBlock bom ("\xef\xbb\xbf", 3);
+    bom.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    bom.append ("\n<?seen by another tool?>\n", 26);
+    ASSERT_TRUE (file ("bom.twbnp").replaceWithData (bom.getData(), bom.getSize()));
+
+    for (const auto* name : { "utf16", "bom", "commented" })
+    {
+        SCOPED_TRACE (name);
+        const auto result = run ({ "--preset", path (juce::String (name) + ".twbnp"), path ("stereo.wav"), path (juce::String (name) + ".wav") });
+        EXPECT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_TRUE (result.output.contains ("loaded")) << result.output;
+        juce::MemoryBlock rendered;
+        ASSERT_TRUE (file (juce::String (name) + ".wav").loadFileAsData (rendered));
+        EXPECT_TRUE (rendered == expected);
+    }
+
+    // A broken one is refused with the reason.
+    ASSERT_TRUE (file ("broken.twbnp").replaceWithText (text.upToLastOccurrenceOf ("</Properties>", false, false)));
+    const auto broken = run ({ "--preset", path ("broken.twbnp"), path ("stereo.wav"), path ("broken.wav") });
+    EXPECT_EQ (broken.exitCode, 2);
+    EXPECT_TRUE (broken.output.contains ("is not a preset of this format: not well-formed XML")) << broken.output;
+    EXPECT_FALSE (file ("broken.wav").exists());
+}
+
 TEST_F (HostProgram, InfoListsTheFourteenParametersAndTheHostsMasterBypass)
 {
     const auto result = run ({ "--info" });
@@ -229,6 +273,7 @@ TEST_F (HostProgram, InfoListsTheFourteenParametersAndTheHostsMasterBypass)
         EXPECT_TRUE (result.output.contains (id)) << id;
 
     EXPECT_TRUE (result.output.contains ("mono -> mono, mono -> stereo, stereo -> stereo")) << result.output;
+    EXPECT_TRUE (result.output.contains ("programs: none shown to hosts")) << result.output;
 }
 
 TEST_F (HostProgram, DemoWritesThePhraseAs32BitFloatAt48kHz)

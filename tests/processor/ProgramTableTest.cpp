@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace
 {
 // Counts what the host hears of parameter changes.
@@ -19,7 +21,8 @@ struct HostListener : juce::AudioProcessorListener
 TEST (ProgramTable, StartsWithTwelveIdenticalFactoryPrograms)
 {
     BrenvikWobbletonAudioProcessor processor;
-    EXPECT_EQ (processor.getNumPrograms(), 12);
+    static_assert (BrenvikWobbletonAudioProcessor::numPrograms == 12);
+    EXPECT_EQ (processor.getNumPrograms(), 0) << "hosts are shown no programs; the table is the editor's own";
     EXPECT_EQ (processor.getCurrentProgram(), 0);
 
     for (int p = 0; p < 12; ++p)
@@ -127,4 +130,109 @@ TEST (ProgramTable, ProgramNamesComeFromTheActivePresetFile)
 
     EXPECT_EQ (processor.getProgramName (12), "");
     EXPECT_EQ (processor.getProgramName (-1), "");
+}
+
+namespace
+{
+juce::File presetFile (const juce::String& name)
+{
+    return Tavlen::Product::productPresetFolder (false).getChildFile (name + ".twbnp");
+}
+
+void writePreset (const juce::String& name, const juce::String& values)
+{
+    const auto file = presetFile (name);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory());
+    ASSERT_TRUE (file.replaceWithText ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<tavlenPatch version=\"1.0\"><Properties deviceProductID=\""
+                                       + BrenvikWobbletonAudioProcessor::productIdentifier()
+                                       + "\" deviceVersion=\"1.0.0\" presetVersion=\"1.0\">" + values + "</Properties></tavlenPatch>\r\n"));
+}
+
+juce::AudioBuffer<float> renderSome (BrenvikWobbletonAudioProcessor& processor)
+{
+    juce::AudioBuffer<float> output (2, 4096);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < output.getNumSamples(); start += 512)
+    {
+        juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, 512);
+        for (int i = 0; i < 512; ++i)
+            for (int channel = 0; channel < 2; ++channel)
+                block.setSample (channel, i, 0.4f * std::sin (0.02f * (float) (start + i) * (1.0f + (float) channel)));
+        processor.processBlock (block, midi);
+    }
+    return output;
+}
+} // namespace
+
+TEST (ProgramTable, DefaultPresetFillsSetAOfEveryProgramAndSetBWithInit)
+{
+    writePreset ("Studio Default", "<Value property=\"level\" type=\"number\">0.40000</Value>"
+                                   "<Value property=\"onBypass\" type=\"boolean\">false</Value>"
+                                   "<Value property=\"rateFreqSync\" type=\"number\">9</Value>");
+
+    BrenvikWobbletonAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.programs_[4].activeChannel = 1;
+    processor.programs_[4].values[0][2] = 0.9f; // not named by the file: kept
+    processor.setCurrentProgram (4);
+    processor.parametersChanged_ = processor.programChanged_ = processor.presetStateChanged_ = false;
+
+    processor.loadDefaultPreset ("Studio Default");
+
+    EXPECT_EQ (processor.currentProgram_, 0);
+    for (int p = 0; p < 12; ++p)
+    {
+        const auto& program = processor.programs_[p];
+        EXPECT_EQ (program.activeChannel, 0) << p;
+        EXPECT_EQ (program.presetPath[0], "Studio Default.twbnp") << p;
+        EXPECT_EQ (program.presetPath[1], "Init.twbnp") << p;
+        EXPECT_FLOAT_EQ (program.values[0][11], 0.4f);
+        EXPECT_EQ (program.values[0][0], 0.0f);
+        EXPECT_FLOAT_EQ (program.values[0][6], 9.0f / 18.000001f);
+        for (int i = 0; i < 14; ++i)
+            EXPECT_EQ (program.values[1][i], processor.getDefaultNormalisedValue (i)) << p << " " << i;
+    }
+    EXPECT_EQ (processor.programs_[4].values[0][2], 0.9f);
+    EXPECT_EQ (processor.getProgramName (0), "Studio Default");
+
+    // The parameters and the effect follow program 0's set A: it sounds as a fresh instance set so.
+    EXPECT_FLOAT_EQ (processor.level_->get(), 0.4f);
+    EXPECT_EQ (processor.rateFreqSync_->getIndex(), 9);
+    EXPECT_TRUE (processor.parametersChanged_ && processor.programChanged_ && processor.presetStateChanged_);
+    EXPECT_FALSE (processor.isSuspended());
+
+    BrenvikWobbletonAudioProcessor fresh;
+    for (int i = 0; i < 14; ++i)
+        fresh.setParameterNotifyingHost (i, processor.programs_[0].values[0][i]);
+    fresh.prepareToPlay (48000.0, 512);
+    const auto expected = renderSome (fresh);
+    const auto actual = renderSome (processor);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i)) << channel << " " << i;
+
+    presetFile ("Studio Default").deleteFile();
+}
+
+TEST (ProgramTable, DefaultPresetThatIsMissingOrNotAPresetOfThisFormat)
+{
+    // Missing: the factory contents.
+    BrenvikWobbletonAudioProcessor processor;
+    processor.programs_[3].values[1][11] = 0.1f;
+    processor.programs_[3].presetPath[0] = "Other.twbnp";
+    processor.loadDefaultPreset ("Nowhere");
+    EXPECT_EQ (processor.programs_[3].values[1][11], processor.getDefaultNormalisedValue (11));
+    EXPECT_EQ (processor.programs_[3].presetPath[0], "Old Timer.twbnp");
+
+    // Not of this format: set A is left alone, set B becomes Init.
+    ASSERT_TRUE (presetFile ("Foreign").getParentDirectory().createDirectory());
+    ASSERT_TRUE (presetFile ("Foreign").replaceWithText ("<someoneElsesPatch><Value property=\"level\">0.1</Value></someoneElsesPatch>"));
+    processor.programs_[2].values[0][11] = 0.3f;
+    processor.programs_[2].values[1][11] = 0.2f;
+    processor.loadDefaultPreset ("Foreign");
+    EXPECT_EQ (processor.programs_[2].values[0][11], 0.3f);
+    EXPECT_EQ (processor.programs_[2].presetPath[0], "Old Timer.twbnp");
+    EXPECT_EQ (processor.programs_[2].values[1][11], processor.getDefaultNormalisedValue (11));
+    EXPECT_EQ (processor.programs_[2].presetPath[1], "Init.twbnp");
+    presetFile ("Foreign").deleteFile();
 }

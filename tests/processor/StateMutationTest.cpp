@@ -565,25 +565,30 @@ TEST (StateMutation, BrokenUtf8AndCutOffEntitiesAreReadSafely)
     EXPECT_TRUE (xml->isEquivalentTo (juce::parseXML (valid).get(), false));
 }
 
-TEST (StateMutation, ProcessingInstructionsInsideTheDocumentAreRefused)
+TEST (StateMutation, ProcessingInstructionsAnywhereAreReadAndLeftOut)
 {
-    // The framework's parser loops forever on a processing instruction followed by text inside an
-    // element; such a document is refused. One in front of the root element (the XML declaration
-    // the framework's own envelope carries) is read as before.
+    // The framework's parser looped forever on a processing instruction followed by text inside an
+    // element. The document is well-formed: it is read, in bounded time, with the instruction left
+    // out, and every reader stays inside the table with it. One in front of the root element (the
+    // XML declaration the framework's own envelope carries) is read as before.
     const auto baseline = baselineState();
     const juce::String hanging = "<tavlenPatch><Properties a=\"\" b=\"\" c=\"\" d=\"1\"><?x?>b</Properties></tavlenPatch>";
     const auto bytes = textBytes (hanging);
 
     for (auto reader : { hostStateChunk, programChunk })
-        EXPECT_TRUE (feed (reader, chunkOf (bytes), baseline, true));
+        feed (reader, chunkOf (bytes), baseline, true);
     for (auto reader : { presetFile, hostStateDocument, modifiedTest, programDocument })
-        EXPECT_TRUE (feed (reader, bytes, baseline, true));
-    EXPECT_EQ (Processor::parseDocumentText (bytes.getData(), (int) bytes.getSize()), nullptr);
+        feed (reader, bytes, baseline, true);
+    EXPECT_TRUE (feed (presetFile, bytes, baseline, true)) << "attribute 0 names no product: another product's preset";
+
+    const auto xml = Processor::parseDocumentText (bytes.getData(), (int) bytes.getSize());
+    ASSERT_NE (xml, nullptr);
+    EXPECT_TRUE (xml->isEquivalentTo (juce::parseXML ("<tavlenPatch><Properties a=\"\" b=\"\" c=\"\" d=\"1\">b</Properties></tavlenPatch>").get(), false));
 
     const auto declared = textBytes ("  <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?style x?><tavlenPatch><Properties/></tavlenPatch>");
-    const auto xml = Processor::parseDocumentText (declared.getData(), (int) declared.getSize());
-    ASSERT_NE (xml, nullptr);
-    EXPECT_TRUE (xml->hasTagName ("tavlenPatch"));
+    const auto declaredXml = Processor::parseDocumentText (declared.getData(), (int) declared.getSize());
+    ASSERT_NE (declaredXml, nullptr);
+    EXPECT_TRUE (declaredXml->hasTagName ("tavlenPatch"));
 }
 
 TEST (StateMutation, NotANumberReadsAsZeroAndTheAudioStaysFinite)

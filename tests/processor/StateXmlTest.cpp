@@ -342,7 +342,7 @@ TEST (StateXml, ModifiedTestComparesOnlyNamedValues)
     processor.setParameterNotifyingHost (5, 0.1f); // not named by the preset
     EXPECT_FALSE (processor.isPresetModified (document.get()));
 
-    processor.setParameterNotifyingHost (0, 0.7f); // a switch counts as 1 above 0
+    processor.setParameterNotifyingHost (0, 0.7f); // a switch counts as 1 above 0.5
     EXPECT_FALSE (processor.isPresetModified (document.get()));
 
     processor.setParameterNotifyingHost (11, 0.40002f);

@@ -16,13 +16,14 @@
 //
 // Used of the processor type: currentProgram_, programs_ (activeChannel, presetPath),
 // presetExtension_, parametersChanged_, presetStateChanged_, applyStateXml, isPresetModified,
-// the static parseDocumentText, and juce::AudioProcessor::updateHostDisplay.
+// and juce::AudioProcessor::updateHostDisplay. Preset files are read with StateDocumentReader.
 // Used of the editor type: nothing; the pointer is only kept.
 // Callers: the editor's timer (selectPresetByName, refreshModifiedMarker), the A/B switch
 // (selectPresetByName) and the preset menu after a save (refresh, selectPresetByName).
 // Message thread only.
 
 #include "common/TavlenProduct.h"
+#include "processor/StateDocumentReader.h"
 #include "ui/presets/PresetSystemActions.h"
 #include "ui/widgets/iconbuttons/NextButton.h"
 #include "ui/widgets/iconbuttons/PrevButton.h"
@@ -31,7 +32,6 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -144,7 +144,8 @@ public:
     }
 
     // Loads the file at that index into the current program's active set, which then names that
-    // file, whether or not it held a preset of this product.
+    // file. A file that cannot be read as a preset of this product loads nothing: the user is told
+    // which file and why, and the preset in use stays the one shown and the one a save writes to.
     void loadPresetAt (int index)
     {
         processor_.parametersChanged_ = true;
@@ -161,14 +162,34 @@ public:
         if (! file.existsAsFile())
             return;
 
-        const auto document = readPresetDocument (file);
-        const auto result = processor_.applyStateXml (document.get(), true);
+        const auto read = StateDocumentReader::readFile (file);
+        const auto result = processor_.applyStateXml (read.document.get(), true);
+
+        if (result != presetLoaded && result != presetFromNewerVersion)
+        {
+            const auto reason = read.document == nullptr ? read.error
+                              : result == presetOfAnotherProduct ? juce::String ("it is a preset of another product")
+                                                                 : juce::String ("it is not a Brenvik Wobbleton preset");
+            comboBox_->setSelectedItemIndex (findPresetIndex (currentPresetPath()), juce::dontSendNotification);
+            refreshModifiedMarker();
+            systemActions_.showBox (makeUnreadablePresetOptions (file.getFileName(), reason), {});
+            return;
+        }
 
         auto& program = processor_.programs_[processor_.currentProgram_];
         program.presetPath[program.activeChannel] = file.getFullPathName();
 
         if (result == presetFromNewerVersion)
             systemActions_.showBox (Tavlen::makePresetNewerVersionOptions (file.getFileName(), nullptr), {});
+    }
+
+    // The box that tells the user a preset file was not loaded, and why.
+    juce::MessageBoxOptions makeUnreadablePresetOptions (const juce::String& fileName, const juce::String& reason)
+    {
+        return Tavlen::makeMessageOptions (fileName,
+                                           "This preset could not be loaded: " + reason + "." + juce::newLine
+                                               + "The current settings were kept.",
+                                           this, juce::MessageBoxIconType::WarningIcon);
     }
 
     // Puts the "*" on the entry of the preset in use while the active set differs from its file,
@@ -183,7 +204,7 @@ public:
         if (! file.existsAsFile())
             return;
 
-        const auto document = readPresetDocument (file);
+        const auto document = StateDocumentReader::readFile (file).document;
         const auto name = file.getFileNameWithoutExtension();
 
         if (processor_.isPresetModified (document.get()))
@@ -229,7 +250,10 @@ public:
     std::unique_ptr<ComboBox> comboBox_;
 
 private:
-    static constexpr int presetFromNewerVersion = 4; // an answer of applyStateXml in preset mode
+    // Answers of applyStateXml in preset mode.
+    static constexpr int presetLoaded = 1;
+    static constexpr int presetOfAnotherProduct = 2;
+    static constexpr int presetFromNewerVersion = 4;
 
     const juce::String& currentPresetPath() const
     {
@@ -247,16 +271,6 @@ private:
         {
             comboBox_->setSelectedItemIndex (findPresetIndex (currentPresetPath()) + step, juce::sendNotificationAsync);
         };
-    }
-
-    // The preset file parsed for the processor's readers; nullptr when it is unreadable or not XML.
-    static std::unique_ptr<juce::XmlElement> readPresetDocument (const juce::File& file)
-    {
-        juce::MemoryBlock text;
-        if (! file.loadFileAsData (text) || text.getSize() > (size_t) std::numeric_limits<int>::max())
-            return {};
-
-        return ProcessorType::parseDocumentText (text.getData(), (int) text.getSize());
     }
 
     // A folder's own path with every link resolved, to recognise a folder already being listed.

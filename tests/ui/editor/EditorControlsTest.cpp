@@ -125,6 +125,32 @@ TEST_F (EditorControls, HostChangesReachTheControlsOnTheNextTick)
     }
 }
 
+// A host may send a switch any value: each switch shows on exactly when the effect hears it on
+// (above 0.5), whether the window opens on the value or a tick brings it.
+TEST_F (EditorControls, SwitchesShowWhatTheEffectHears)
+{
+    const float sentValues[] { 0.3f, 0.5f, 0.50001f, 0.7f };
+    for (const auto parameter : { onBypass, linkOn, rateInvertOn, depthInvertOn, stereo, syncOn })
+    {
+        for (const auto sent : sentValues)
+        {
+            SCOPED_TRACE (nameOf (processor, parameter) + " " + juce::String (sent, 5));
+            const auto heard = sent > 0.5f ? 1.0 : 0.0;
+
+            processor.getParameters()[parameter]->setValueNotifyingHost (sent);
+            OpenWindow window (processor);
+            EXPECT_EQ (shownBy (window.editor(), parameter), heard);
+
+            processor.getParameters()[parameter]->setValueNotifyingHost (1.0f - (float) heard);
+            window.editor().timerCallback();
+            processor.getParameters()[parameter]->setValueNotifyingHost (sent);
+            window.editor().timerCallback();
+            EXPECT_EQ (shownBy (window.editor(), parameter), heard);
+        }
+        processor.getParameters()[parameter]->setValueNotifyingHost (processor.getParameters()[parameter]->getDefaultValue());
+    }
+}
+
 // Clicking a switch flips its parameter; dragging a slider sets its parameter to the slider's
 // new value (the sync slider to the nearest note division). The host hears that one parameter.
 TEST_F (EditorControls, MouseOnAControlWritesItsParameterOnly)

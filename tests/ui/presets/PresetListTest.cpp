@@ -3,6 +3,8 @@
 #include "tests/ui/presets/PresetTestSupport.h"
 #include "ui/UiTestSupport.h"
 
+#include <cstring>
+
 using namespace PresetTest;
 
 namespace
@@ -203,6 +205,7 @@ TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
         std::function<void (const juce::File&)> write;
         bool applied;
         bool newerVersionWarning;
+        const char* refusal; // what the box says of a file that was not loaded
     };
 
     auto withProperties = [] (std::function<void (juce::XmlElement&)> edit)
@@ -215,16 +218,38 @@ TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
         };
     };
 
+    // The preset as another XML tool may have saved it: bytes before and after the text.
+    auto rewritten = [] (const char* before, bool utf16, const char* after)
+    {
+        return [=] (const juce::File& file)
+        {
+            auto text = presetWithLevel (fileLevel).toString().replace ("UTF-8", utf16 ? "UTF-16" : "UTF-8") + after;
+            juce::MemoryOutputStream bytes;
+            bytes.write (before, std::strlen (before));
+            if (utf16)
+                bytes.writeText (text, true, true, "\r\n"); // little-endian with its byte-order mark
+            else
+                bytes << text;
+            file.getParentDirectory().createDirectory();
+            ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getDataSize()));
+        };
+    };
+
     const Case cases[] = {
-        { "a preset of this version", withProperties ([] (juce::XmlElement&) {}), true, false },
+        { "a preset of this version", withProperties ([] (juce::XmlElement&) {}), true, false, nullptr },
         { "a preset of a newer version", withProperties ([] (juce::XmlElement& p) { p.setAttribute ("presetVersion", "1.1"); }),
-          true, true },
+          true, true, nullptr },
+        { "a preset with a UTF-8 byte-order mark", rewritten ("\xef\xbb\xbf", false, ""), true, false, nullptr },
+        { "a preset in UTF-16", rewritten ("", true, ""), true, false, nullptr },
+        { "a preset with a comment and an instruction around its root",
+          rewritten ("<!-- <?edited by hand?> -->", false, "<?checked?>\n"), true, false, nullptr },
         { "another product's preset",
           withProperties ([] (juce::XmlElement& p) { p.setAttribute ("deviceProductID", "example.other.Product"); }), false,
-          false },
+          false, "it is a preset of another product" },
         { "a document of another format", [] (const juce::File& f) { writeText (f, "<somethingElse level=\"0.25\"/>"); },
-          false, false },
-        { "text that is not XML", [] (const juce::File& f) { writeText (f, "level = 0.25"); }, false, false },
+          false, false, "it is not a Brenvik Wobbleton preset" },
+        { "text that is not XML", [] (const juce::File& f) { writeText (f, "level = 0.25"); }, false, false,
+          "not well-formed XML" },
         { "a preset whose text is not valid UTF-8",
           [] (const juce::File& f)
           {
@@ -232,7 +257,7 @@ TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
               text.replace (text.find ("Brenvik Wobbleton"), 17, "\xff\xfe");
               f.replaceWithData (text.data(), text.size());
           },
-          false, false },
+          false, false, "not valid UTF-8" },
     };
 
     for (const auto& c : cases)
@@ -250,7 +275,27 @@ TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
         editor.list().loadPresetAt (0);
 
         EXPECT_FLOAT_EQ (levelOf (fresh), c.applied ? fileLevel : levelBefore);
-        EXPECT_EQ (fresh.programs_[0].presetPath[0], file.getFullPathName()); // whatever the file held
+
+        if (c.applied)
+        {
+            EXPECT_EQ (fresh.programs_[0].presetPath[0], file.getFullPathName());
+            const auto loaded = StateDocumentReader::readFile (file).document;
+            ASSERT_NE (loaded, nullptr);
+            EXPECT_FALSE (fresh.isPresetModified (loaded.get()));
+        }
+        else
+        {
+            // The preset in use stays the one before, and so does what a save would write to.
+            EXPECT_EQ (fresh.programs_[0].presetPath[0], "Old Timer.twbnp");
+            ASSERT_EQ (outside.boxes.size(), 1u);
+            const auto& box = outside.boxes.front();
+            EXPECT_EQ (box.options.getTitle(), "Candidate.twbnp");
+            EXPECT_TRUE (box.options.getMessage().contains (c.refusal)) << box.options.getMessage();
+            EXPECT_EQ (box.options.getIconType(), juce::MessageBoxIconType::WarningIcon);
+            EXPECT_EQ (box.options.getNumButtons(), 1);
+            EXPECT_EQ (box.options.getAssociatedComponent(), &editor.list());
+            EXPECT_EQ (box.callback, nullptr);
+        }
 
         if (c.newerVersionWarning)
         {
@@ -263,11 +308,52 @@ TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
             EXPECT_EQ (box.options.getAssociatedComponent(), nullptr);
             EXPECT_EQ (box.callback, nullptr);
         }
-        else
+        else if (c.applied)
         {
             EXPECT_TRUE (outside.boxes.empty());
         }
     }
+}
+
+// Chosen from the list, a file that cannot be read leaves the previous preset's name and values
+// in place, and "Save Preset" then writes to that preset, never over the unreadable file.
+TEST_F (PresetListTest, AnUnreadablePresetKeepsThePresetInUseAndASaveCannotOverwriteIt)
+{
+    writePresets ({ "Bass.twbnp", "Old Timer.twbnp" }, levelOf (processor));
+    const char broken[] = "<tavlenPatch><Properties deviceProductID=\"";
+    writeText (preset ("Broken.twbnp"), broken);
+
+    Outside outside;
+    Editor editor (processor, outside, {});
+    auto& list = editor.list();
+    processor.setParameterNotifyingHost (11, 0.25f);
+    editor.timerTick();
+    ASSERT_EQ (list.comboBox_->getText(), "Old Timer*");
+
+    chooseInPopup (*list.comboBox_, 2); // Broken, between Bass and Old Timer
+
+    EXPECT_EQ (activePresetPath(), "Old Timer.twbnp");
+    EXPECT_FLOAT_EQ (levelOf (processor), 0.25f);
+    ASSERT_EQ (outside.boxes.size(), 1u);
+    EXPECT_EQ (outside.boxes.front().options.getTitle(), "Broken.twbnp");
+    EXPECT_TRUE (outside.boxes.front().options.getMessage().contains ("not well-formed XML")) << outside.boxes.front().options.getMessage();
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer*");
+    EXPECT_EQ (list.comboBox_->getSelectedId(), 3);
+    editor.timerTick();
+    EXPECT_EQ (list.comboBox_->getText(), "Old Timer*");
+    EXPECT_TRUE (list.arrowButtons_[0]->isEnabled());
+    EXPECT_FALSE (list.arrowButtons_[1]->isEnabled());
+
+    editor.menu().handleMenuResult (1); // Save Preset
+    ASSERT_EQ (outside.boxes.size(), 2u);
+    EXPECT_EQ (outside.boxes.back().options.getTitle(), "Old Timer is already exist.");
+    outside.boxes.back().callback (0);
+
+    EXPECT_EQ (preset ("Broken.twbnp").loadFileAsString(), broken);
+    const auto saved = StateDocumentReader::readFile (preset ("Old Timer.twbnp")).document;
+    ASSERT_NE (saved, nullptr);
+    EXPECT_FLOAT_EQ (saved->getChildByName ("Properties")->getChildElement (11)->getAllSubText().getFloatValue(), 0.25f);
+    EXPECT_FALSE (processor.isPresetModified (saved.get()));
 }
 
 TEST_F (PresetListTest, ChoosingAnEntryWhoseFileIsGoneLoadsNothingAndTheNextTickShowsThePresetInUse)
