@@ -331,7 +331,7 @@ void BrenvikWobbletonAudioProcessorEditor::timerCallback()
     {
         const auto& program = p.programs_[p.currentProgram_];
         topBar_->presetList_->selectPresetByName (program.presetPath[program.activeChannel]);
-        topBar_->page_->copyButton_->setToggleState (program.activeChannel != 0, juce::dontSendNotification);
+        topBar_->page_->showActiveChannel (program.activeChannel);
         p.programChanged_ = false;
     }
 

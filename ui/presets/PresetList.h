@@ -132,7 +132,8 @@ public:
     }
 
     // Shows the entry of that preset as selected (the first entry of that name), sending no change.
-    // The arrows are left as they are.
+    // The arrows are set anew for stepping from the preset in use, which the A/B switch, a program
+    // change or a state load may just have changed.
     void selectPresetByName (const juce::String& presetPath)
     {
         const auto index = findPresetIndex (presetPath);
@@ -141,6 +142,7 @@ public:
                               : juce::String();
 
         comboBox_->setText (text, juce::dontSendNotification);
+        updatePrevNextEnablement (findPresetIndex (currentPresetPath()));
     }
 
     // Loads the file at that index into the current program's active set, which then names that
