@@ -148,7 +148,7 @@ public:
                 if (userManualFile_.existsAsFile())
                     systemActions_.open (userManualFile_);
                 else
-                    systemActions_.showBox (Tavlen::makeUserManualNotFoundOptions (nullptr), {});
+                    systemActions_.showBox (Tavlen::makeUserManualNotFoundOptions (this), {}); // centred on the window
                 break;
             case visitWebsiteId: systemActions_.browse (juce::URL (Tavlen::Product::website)); break;
             default: break;

@@ -150,7 +150,7 @@ TEST_F (PresetMenuTest, ItemsThatOpenSomethingOutsideTheWindow)
     const auto expected = Tavlen::makeUserManualNotFoundOptions (nullptr);
     EXPECT_EQ (outside.boxes.back().options.getTitle(), expected.getTitle());
     EXPECT_EQ (outside.boxes.back().options.getMessage(), expected.getMessage());
-    EXPECT_EQ (outside.boxes.back().options.getAssociatedComponent(), nullptr);
+    EXPECT_EQ (outside.boxes.back().options.getAssociatedComponent(), &menu()); // opens over the window
     EXPECT_EQ (outside.opened.size(), 1u);
 
     menu().userManualFile_ = documents.folder.getChildFile ("BrenvikWobbleton Manual.pdf");
