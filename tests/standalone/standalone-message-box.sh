@@ -10,9 +10,6 @@
 # failure. Never longer than ~60 s.
 set -u
 
-readonly window_title="Brenvik Wobbleton"
-readonly question_title="Old Timer is already exist."
-
 if [ "${1:-}" != "--inside-display" ]; then
     for tool in xvfb-run xwininfo xdotool import timeout; do
         command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (packages xvfb, x11-utils, xdotool, imagemagick)"; exit 77; }
@@ -29,59 +26,17 @@ rm -rf "$home" "$screenshot"
 # The preset folder exists (empty), so that a save can write its file there.
 preset_folder="$home/Documents/Tavlen/Presets/BrenvikWobbleton"
 mkdir -p "$preset_folder"
+. "$(dirname "$0")/standalone-driver.sh"
 
-HOME="$home" "$app" > "$home/standalone.log" 2>&1 &
-app_pid=$!
-
-end_app() {
-    kill "$app_pid" 2> /dev/null || return 0
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        kill -0 "$app_pid" 2> /dev/null || return 0
-        sleep 0.2
-    done
-    kill -9 "$app_pid" 2> /dev/null
-    wait "$app_pid" 2> /dev/null
-}
-trap end_app EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- application output:"
-    tail -20 "$home/standalone.log"
-    exit 1
-}
-
-# The id of a viewable window with exactly that name, waiting up to $2 quarter seconds; empty if none.
-find_window() {
-    local id
-    for _ in $(seq 1 "$2"); do
-        for id in $(xdotool search --name "^$1\$" 2> /dev/null); do
-            xwininfo -id "$id" 2> /dev/null | grep -q "Map State: IsViewable" && { echo "$id"; return; }
-        done
-        sleep 0.25
-    done
-}
-
+readonly question_title="Old Timer is already exist."
 preset_files() { find "$preset_folder" -name "Old Timer.twbnp" | wc -l; }
 
-window_id=$(find_window "$window_title" 120)
-[ -n "$window_id" ] || fail "no window titled \"$window_title\""
-sleep 1.5 # first paint
+start_app "$app"
 
-eval "$(xdotool getwindowgeometry --shell "$window_id")"
-# The 530 x 650 editor sits at the bottom of the window, inside its side borders (above it: the
-# title bar, and the framework's "input muted" banner where there is no audio device).
-border=$(((WIDTH - 530) / 2))
-editor_x=$((X + border)) editor_y=$((Y + HEIGHT - border - 650))
-echo "window $window_id at $X,$Y ${WIDTH}x$HEIGHT, editor at $editor_x,$editor_y"
-
-# "Save Preset": the menu button at (115, 15) of the editor, then the first item by keyboard.
-# A busy machine may open the menu late: up to three tries, a stray menu closed in between.
+# "Save Preset"; a busy machine may open the menu late: up to three tries.
 ask() {
     for _ in 1 2 3; do
-        xdotool mousemove $((editor_x + 115)) $((editor_y + 15)) click 1
-        sleep 1
-        xdotool key Down Return
+        choose_menu_item 1
         question_id=$(find_window "$question_title" 20)
         [ -n "$question_id" ] && return
         xdotool key Escape
