@@ -24,7 +24,8 @@ protected:
         return dynamic_cast<Tavlen::MessageBoxWindow*> (juce::Component::getCurrentlyModalComponent());
     }
 
-    static void closeBox (juce::Component* box)
+    // The box deletes itself once answered; one still open is dismissed.
+    static void closeBox (juce::Component::SafePointer<juce::Component> box)
     {
         if (box != nullptr && box->isCurrentlyModal())
             box->exitModalState (-1);
@@ -58,6 +59,7 @@ TEST_F (EditorMessageBox, ReturnAndEscapeKeepTheFileOnlyYesOverwrites)
         SCOPED_TRACE (c.key.getTextDescription());
         auto* box = askOverwrite (window.editor());
         ASSERT_NE (box, nullptr);
+        const juce::Component::SafePointer<juce::Component> watched (box);
 
         // The button the keyboard focus goes to first answers "NO" to Return as well.
         auto* firstFocus = box->createKeyboardFocusTraverser()->getDefaultComponent (box);
@@ -67,17 +69,19 @@ TEST_F (EditorMessageBox, ReturnAndEscapeKeepTheFileOnlyYesOverwrites)
         PresetTest::deliverPendingMessages();
         ASSERT_TRUE (answer.has_value());
         EXPECT_EQ (*answer, c.expectedAnswer);
-        closeBox (box);
+        EXPECT_EQ (watched, nullptr) << "the answered box is gone";
+        closeBox (watched);
     }
 
     // A click on "YES" is the other way to overwrite.
     auto* box = askOverwrite (window.editor());
     ASSERT_NE (box, nullptr);
+    const juce::Component::SafePointer<juce::Component> watched (box);
     box->findButton ("YES")->triggerClick();
     PresetTest::deliverPendingMessages();
     ASSERT_TRUE (answer.has_value());
     EXPECT_EQ (*answer, 0);
-    closeBox (box);
+    closeBox (watched);
 }
 
 TEST_F (EditorMessageBox, ButtonsAreFramedAndTheDefaultAnswerIsOutlined)
