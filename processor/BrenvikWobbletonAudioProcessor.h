@@ -137,6 +137,9 @@ public:
     AutoVibrato autoVibrato_;
 
     float guiScale_ = 1.0f;
+    // Set by the first window of this instance once it has written guiScale_ (not stored): from
+    // then on reopened windows take their size from the scale, not from the stored default size.
+    bool guiScaleSetByWindow_ = false;
     bool settingsVisible_ = false;
     bool presetStateChanged_ = false;
     bool parametersChanged_ = false;

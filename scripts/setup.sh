@@ -5,7 +5,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libsndfile1-dev sox clang libclang-rt-14-dev llvm-14 xvfb x11-utils imagemagick libpugixml-dev)
+packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libsndfile1-dev sox clang libclang-rt-14-dev llvm-14 xvfb x11-utils xdotool imagemagick libpugixml-dev)
 
 missing=()
 for package in "${packages[@]}"; do

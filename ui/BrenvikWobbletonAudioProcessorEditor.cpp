@@ -99,7 +99,8 @@ BrenvikWobbletonAudioProcessorEditor::BrenvikWobbletonAudioProcessorEditor (Bren
 
     // Setting the size lays the controls out and writes the scale back.
     firstLayout_ = true;
-    const auto size = initialSize (defaultWidth_, defaultHeight_, audioProcessor.guiScale_);
+    const auto scaleKnown = audioProcessor.guiScaleSetByWindow_ || audioProcessor.guiScale_ != 1.0f;
+    const auto size = initialSize (defaultWidth_, defaultHeight_, audioProcessor.guiScale_, scaleKnown);
     setSize (size.x, size.y);
 
     setResizeLimits (minimumWidth, minimumHeight, designWidth, designHeight);
@@ -235,9 +236,10 @@ void BrenvikWobbletonAudioProcessorEditor::createPanels()
     bind (*settingsStrip_->stereoToggle_->button_, *audioProcessor.stereo_);
 }
 
-juce::Point<int> BrenvikWobbletonAudioProcessorEditor::initialSize (int defaultWidth, int defaultHeight, float scale)
+juce::Point<int> BrenvikWobbletonAudioProcessorEditor::initialSize (int defaultWidth, int defaultHeight, float scale,
+                                                                    bool scaleKnown)
 {
-    if (! (scale >= 0.5f) || ! std::isfinite (scale))
+    if (! scaleKnown || ! (scale >= 0.5f) || ! std::isfinite (scale))
         return { defaultWidth, defaultHeight };
 
     const auto scaled = [scale] (int size)
@@ -246,7 +248,7 @@ juce::Point<int> BrenvikWobbletonAudioProcessorEditor::initialSize (int defaultW
         return static_cast<int> (juce::jlimit (-largestScaledSize, largestScaledSize, product));
     };
 
-    return { scaled (defaultWidth), scaled (defaultHeight) };
+    return { scaled (baseWidth), scaled (baseHeight) };
 }
 
 //==============================================================================
@@ -275,6 +277,7 @@ void BrenvikWobbletonAudioProcessorEditor::resized()
     }
 
     audioProcessor.guiScale_ = static_cast<float> (getWidth()) / static_cast<float> (baseWidth);
+    audioProcessor.guiScaleSetByWindow_ = true;
     const auto scale = audioProcessor.guiScale_;
 
     effectContainer_->setTransform (juce::AffineTransform::scale (0.5f * scale));
@@ -331,7 +334,7 @@ void BrenvikWobbletonAudioProcessorEditor::timerCallback()
     {
         const auto& program = p.programs_[p.currentProgram_];
         topBar_->presetList_->selectPresetByName (program.presetPath[program.activeChannel]);
-        topBar_->page_->copyButton_->setToggleState (program.activeChannel != 0, juce::dontSendNotification);
+        topBar_->page_->showActiveChannel (program.activeChannel);
         p.programChanged_ = false;
     }
 

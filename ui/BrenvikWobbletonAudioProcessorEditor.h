@@ -112,11 +112,14 @@ public:
     void refreshPresetList (const juce::String& presetPath);
     float getGuiScale() const;
 
-    // The window size the editor asks for at a scale: the unscaled default times the scale, each
-    // product in single precision and truncated; the default itself for a scale below 0.5 and for
-    // one that is not a finite number (the scale may come from a host state). The resize limits
-    // then bring the size within 375 x 460 .. 1060 x 1300.
-    static juce::Point<int> initialSize (int defaultWidth, int defaultHeight, float scale);
+    // The window size the editor asks for. A known scale (width / 530 of this instance's last
+    // window, or of the session a host state restored) brings the window back at that size:
+    // 530 x 650 times the scale, each product in single precision and truncated. An unknown one (a
+    // fresh instance, still at the initial 1.0), a scale below 0.5 and one that is not a finite
+    // number (the scale may come from a host state) give the stored default size. The default is
+    // never multiplied by the scale: it is a window size itself, so the product would count the
+    // scale twice. The resize limits then bring the size within 375 x 460 .. 1060 x 1300.
+    static juce::Point<int> initialSize (int defaultWidth, int defaultHeight, float scale, bool scaleKnown);
 
     //==============================================================================
     LNFTopPopup lnfTopPopup_;

@@ -243,3 +243,29 @@ TEST (Artwork, AboutLogoStripHasThirtySevenFramesThatAnimate)
     EXPECT_GT (averageOver (strip, frameOf (strip, frameSize, 36)).alpha,
                averageOver (strip, frameOf (strip, frameSize, 1)).alpha);
 }
+
+// The dialog plays frames 1 .. 36 and back to 1: each of them shows the whole emblem (at least its
+// grey still), so the logo never blinks out.
+TEST (Artwork, EveryFrameTheAboutDialogShowsHoldsTheWholeEmblem)
+{
+    const auto strip = decode (WobbletonResources::aboutLogoStrip_png, WobbletonResources::aboutLogoStrip_pngSize);
+    ASSERT_TRUE (strip.isValid());
+    constexpr int frameSize = 240;
+    const auto visible = [] (juce::Colour c) { return c.getAlpha() > 64; };
+    const auto stillPixels = countPixels (strip, frameOf (strip, frameSize, 0), visible);
+    ASSERT_GT (stillPixels, 3000);
+
+    for (int frame = 1; frame < 37; ++frame)
+    {
+        SCOPED_TRACE (frame);
+        const auto area = frameOf (strip, frameSize, frame);
+        EXPECT_GE (countPixels (strip, area, visible), stillPixels * 9 / 10);
+
+        // The ring is there all round: its top, bottom, left and right points.
+        const auto centre = area.getCentre();
+        const auto ringRadius = juce::roundToInt ((frameSize - 16) * 0.43f);
+        for (const auto offset : { juce::Point<int> (0, -ringRadius), juce::Point<int> (0, ringRadius),
+                                   juce::Point<int> (-ringRadius, 0), juce::Point<int> (ringRadius, 0) })
+            EXPECT_GT (strip.getPixelAt (centre.x + offset.x, centre.y + offset.y).getAlpha(), 64) << offset.toString();
+    }
+}

@@ -92,12 +92,14 @@ juce::Image drawAboutLogoStrip()
 {
     const auto frameArea = juce::Rectangle<float> ((float) logoFrameSize, (float) logoFrameSize).reduced (8.0f);
 
-    // Frame 0 is a still in grey; frames 1 .. 36 animate the emblem in.
+    // Frame 0 is a still in grey; frames 1 .. 36 animate the emblem in over that grey still, so
+    // that the logo is there from the first frame the dialog shows (frame 1) and never blinks
+    // out when the animation turns back at frame 1.
     return makeStrip (logoFrameSize, logoFrameSize, logoFrames, [frameArea] (juce::Graphics& g, int frame)
     {
-        if (frame == 0)
-            drawEmblem (g, frameArea, 1.0f, true);
-        else
+        drawEmblem (g, frameArea, 1.0f, true);
+
+        if (frame > 0)
             drawEmblem (g, frameArea, (float) (frame - 1) / (float) (logoFrames - 2), false);
     });
 }

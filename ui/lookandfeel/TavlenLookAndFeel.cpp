@@ -1,6 +1,7 @@
 #include "ui/lookandfeel/TavlenLookAndFeel.h"
 
 #include "common/TavlenCommon.h"
+#include "ui/lookandfeel/MessageBoxWindow.h"
 
 namespace Tavlen
 {
@@ -271,5 +272,15 @@ void LookAndFeel::drawCallOutBoxBackground (juce::CallOutBox& box, juce::Graphic
 
     g.setColour (Colours::pluginBackground);
     g.strokePath (path, juce::PathStrokeType (1.0f));
+}
+//==============================================================================
+juce::AlertWindow* LookAndFeel::createAlertWindow (const juce::String& title, const juce::String& message,
+                                                   const juce::String& button1, const juce::String& button2,
+                                                   const juce::String& button3, juce::MessageBoxIconType iconType,
+                                                   int numButtons, juce::Component* associatedComponent)
+{
+    juce::StringArray buttonTexts { button1, button2, button3 };
+    buttonTexts.removeRange (juce::jlimit (1, 3, numButtons), 3);
+    return new MessageBoxWindow (title, message, iconType, buttonTexts, associatedComponent);
 }
 } // namespace Tavlen

@@ -72,6 +72,14 @@ public:
     void drawCornerResizer (juce::Graphics&, int w, int h, bool isMouseOver, bool isMouseDragging) override;
 
     //==============================================================================
+    // Message boxes where the system has none of its own (Linux): a Tavlen::MessageBoxWindow, with
+    // framed buttons, the safe answer as the default, centred on the plug-in window and on-screen.
+    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message,
+                                          const juce::String& button1, const juce::String& button2,
+                                          const juce::String& button3, juce::MessageBoxIconType iconType,
+                                          int numButtons, juce::Component* associatedComponent) override;
+
+    //==============================================================================
     // The shadow is rendered once into the image the call-out box keeps and hands back.
     void drawCallOutBoxBackground (juce::CallOutBox&, juce::Graphics&, const juce::Path&,
                                    juce::Image& cachedImage) override;

@@ -4,7 +4,8 @@
 // product preset folder and its sub-folders (each sub-folder a sub-menu of the popup, before the
 // folder's own files), with a previous and a next arrow over the combo's right end. Choosing an
 // entry or stepping with an arrow loads that file into the active A/B set of the current program;
-// the entry of the preset in use carries a "*" while the set differs from the file.
+// the entry of the preset in use carries a "*" while the set differs from the file, and keeps it
+// when a long name is shortened to fit the box.
 //
 // The selector keeps no preset state of its own: the preset in use is always the preset path of
 // the current program's active set. A preset path is a bare file name, resolved in the product
@@ -24,6 +25,7 @@
 
 #include "common/TavlenProduct.h"
 #include "processor/StateDocumentReader.h"
+#include "ui/presets/PresetNameLookAndFeel.h"
 #include "ui/presets/PresetSystemActions.h"
 #include "ui/widgets/iconbuttons/NextButton.h"
 #include "ui/widgets/iconbuttons/PrevButton.h"
@@ -73,6 +75,7 @@ public:
     Preset (ProcessorType& processor, EditorType* editor) : processor_ (processor), editor_ (editor)
     {
         comboBox_ = std::make_unique<ComboBox> (*this);
+        comboBox_->setLookAndFeel (&nameLookAndFeel_);
         comboBox_->setJustificationType (juce::Justification::centred);
         comboBox_->setBufferedToImage (true);
         addAndMakeVisible (*comboBox_);
@@ -132,7 +135,8 @@ public:
     }
 
     // Shows the entry of that preset as selected (the first entry of that name), sending no change.
-    // The arrows are left as they are.
+    // The arrows are set anew for stepping from the preset in use, which the A/B switch, a program
+    // change or a state load may just have changed.
     void selectPresetByName (const juce::String& presetPath)
     {
         const auto index = findPresetIndex (presetPath);
@@ -141,6 +145,7 @@ public:
                               : juce::String();
 
         comboBox_->setText (text, juce::dontSendNotification);
+        updatePrevNextEnablement (findPresetIndex (currentPresetPath()));
     }
 
     // Loads the file at that index into the current program's active set, which then names that
@@ -247,6 +252,8 @@ public:
     EditorType* editor_;
     juce::OwnedArray<juce::Button> arrowButtons_; // 0: previous, 1: next
     juce::Array<juce::File> presetFiles_;         // entry k belongs to the item with id k + 1
+    // Declared before the combo box, which it outlives.
+    Tavlen::List::PresetNameLookAndFeel nameLookAndFeel_;
     std::unique_ptr<ComboBox> comboBox_;
 
 private:

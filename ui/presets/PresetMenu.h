@@ -11,7 +11,8 @@
 // Only files that carry the preset extension are ever written. A preset path in a host state
 // comes from outside, and "Save Preset" asks only with the preset's name: when the preset in use
 // is not such a file, "Save Preset" opens the save dialog instead, and a name chosen in the
-// dialog without the extension gets it appended.
+// dialog without the extension gets it appended. The save dialog lists the folder's presets, and
+// a chosen name that exists (once the extension is added) is asked about before it is overwritten.
 //
 // Used of the processor type: buildStateXml, presetExtension_, currentProgram_, programs_
 // (activeChannel, presetPath), presetStateChanged_.
@@ -147,7 +148,7 @@ public:
                 if (userManualFile_.existsAsFile())
                     systemActions_.open (userManualFile_);
                 else
-                    systemActions_.showBox (Tavlen::makeUserManualNotFoundOptions (nullptr), {});
+                    systemActions_.showBox (Tavlen::makeUserManualNotFoundOptions (this), {}); // centred on the window
                 break;
             case visitWebsiteId: systemActions_.browse (juce::URL (Tavlen::Product::website)); break;
             default: break;
@@ -263,10 +264,15 @@ private:
 
         fileChooser_ = std::make_unique<juce::FileChooser> (request.title, request.initialLocation, request.filePatterns,
                                                             true, false, nullptr);
-        fileChooser_->launchAsync (juce::FileBrowserComponent::saveMode,
+        // No overwrite warning of the dialog's own: it would judge the name before the extension is
+        // added, and zenity, kdialog and the framework each ask differently. saveDialogFinished asks.
+        fileChooser_->launchAsync (request.flags,
                                    [onChosen] (const juce::FileChooser& chooser) { onChosen (chooser.getResult()); });
     }
 
+    // The chosen name gets the preset extension when it lacks it; a file of that name is only
+    // overwritten once the user has answered the overwrite question with "YES" (the box's default
+    // answer is "NO").
     void saveDialogFinished (const juce::File& chosen)
     {
         if (chosen.getFileName().isEmpty())
@@ -275,7 +281,20 @@ private:
         const auto& extension = processor_.presetExtension_;
         const auto target = chosen.hasFileExtension (extension) ? chosen
                                                                 : chosen.getSiblingFile (chosen.getFileName() + "." + extension);
-        savePresetTo (target.getFullPathName());
+
+        if (! target.exists())
+        {
+            savePresetTo (target.getFullPathName());
+            return;
+        }
+
+        systemActions_.showBox (Tavlen::makePresetOverwriteOptions (target.getFileNameWithoutExtension(), this),
+                                [safeThis = juce::Component::SafePointer<Preset> (this), target] (int answer)
+                                {
+                                    constexpr int yes = 0;
+                                    if (safeThis != nullptr && answer == yes)
+                                        safeThis->savePresetTo (target.getFullPathName());
+                                });
     }
 
     Tavlen::Presets::SystemActions systemActions_;

@@ -21,6 +21,9 @@ struct SaveDialogRequest
     juce::String title;
     juce::File initialLocation;
     juce::String filePatterns;
+    // juce::FileBrowserComponent flags. A save dialog that may select files lists the folder's
+    // files that match the patterns; without canSelectFiles the framework's own dialog lists none.
+    int flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles;
 };
 
 // The file the user chose in a save dialog; a file with an empty name when it was cancelled.

@@ -22,7 +22,7 @@
 //   parametersChanged_, presetStateChanged_, and of juce::AudioProcessor getParameters and
 //   updateHostDisplay;
 // - preset selector (Tavlen::List::Preset): selectPresetByName (const juce::String& presetPath).
-// The editor's timer reaches copyButton_ to point the arrow after a program change.
+// The editor's timer calls showActiveChannel after a program change or a state load.
 //
 // The two buttons follow the framework's radio behaviour: a click on the button that is off first
 // turns the other one off with a click notification, then turns itself on with one. So a change
@@ -89,6 +89,17 @@ public:
         channelButtons_[1]->setBounds (42, 0, 30, h);
     }
 
+    // Shows `channel` as the active set: its button on, the other off, the arrow pointing away
+    // from it. Nothing is notified, so no set is switched. Each button is set explicitly, as this
+    // may run while the framework is between turning one radio button off and the other on.
+    void showActiveChannel (int channel)
+    {
+        for (int c = 0; c < 2; ++c)
+            channelButtons_[static_cast<size_t> (c)]->setToggleState (c == channel, juce::dontSendNotification);
+
+        copyButton_->setToggleState (channel != 0, juce::dontSendNotification);
+    }
+
     // The copy arrow's action: the current program's active set's values go into its other set.
     // Only the stored values change; the preset paths, the parameters, the effect and the change
     // flags stay as they are, so the copy is heard once the user switches to the other set.
@@ -118,7 +129,8 @@ private:
 // parameters with host notification while processing is suspended and the effect is
 // unsynchronised, the effect is resynchronised when prepared, the controls and the preset-modified
 // marker are flagged for the editor's timer and the host is told that everything may have changed.
-// Always: the selector shows the preset path of that set, and the arrow points away from it.
+// Always: the selector shows the preset path of that set, and the page shows that set as the
+// active one.
 template <typename Processor, typename PresetList>
 void switchChannel (Processor& processor, Page<Processor>& page, PresetList& presetList, int channel, bool fromUser)
 {
@@ -148,6 +160,6 @@ void switchChannel (Processor& processor, Page<Processor>& page, PresetList& pre
     }
 
     presetList.selectPresetByName (program.presetPath[channel]);
-    page.copyButton_->setToggleState (channel != 0, juce::dontSendNotification);
+    page.showActiveChannel (channel);
 }
 } // namespace Tavlen

@@ -10,6 +10,9 @@
 //
 // Each box is first described as juce::MessageBoxOptions by a make...Options function, which the
 // show functions hand to the framework; the descriptions can be inspected without a display.
+// Where the system has no message boxes (Linux) the framework asks the look-and-feel for one:
+// Tavlen::LookAndFeel makes a Tavlen::MessageBoxWindow (framed buttons, "NO" as the default
+// answer of a question, centred on the plug-in window and kept on the screen).
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -27,10 +27,50 @@ void TavlenVerticalSlider::setSecondImage (const juce::Image& image)
     secondImage_ = image;
 }
 
+int TavlenVerticalSlider::getHandleTravel() const
+{
+    return getHeight() - imageHeight_;
+}
+
+double TavlenVerticalSlider::getHandleCentreY (double value)
+{
+    return imageHeight_ * 0.5 + (1.0 - valueToProportionOfLength (value)) * getHandleTravel();
+}
+
+double TavlenVerticalSlider::proportionForPointer (float y)
+{
+    const auto travel = getHandleTravel();
+
+    // A handle as tall as the slider has nowhere to go.
+    if (travel <= 0)
+        return valueToProportionOfLength (getValue());
+
+    const auto centre = static_cast<double> (y) - grabOffsetY_ - imageHeight_ * 0.5;
+    return juce::jlimit (0.0, 1.0, 1.0 - centre / travel);
+}
+
+juce::MouseEvent TavlenVerticalSlider::toFrameworkTrack (const juce::MouseEvent& e)
+{
+    const auto track = getLookAndFeel().getSliderLayout (*this).sliderBounds;
+    const auto y = track.getY() + (1.0 - proportionForPointer (e.position.y)) * track.getHeight();
+    return e.withNewPosition (juce::Point<float> (e.position.x, static_cast<float> (y)));
+}
+
 void TavlenVerticalSlider::mouseDown (const juce::MouseEvent& e)
 {
     oldValue_ = static_cast<float> (getValue());
-    juce::Slider::mouseDown (e);
+
+    // The rows the handle is drawn on (see paint); a press there keeps the handle where it is.
+    const auto top = juce::roundToInt ((1.0 - valueToProportionOfLength (getValue())) * getHandleTravel());
+    const auto onHandle = e.position.y >= static_cast<float> (top) && e.position.y < static_cast<float> (top + imageHeight_);
+    grabOffsetY_ = onHandle ? e.position.y - getHandleCentreY (getValue()) : 0.0;
+
+    juce::Slider::mouseDown (toFrameworkTrack (e));
+}
+
+void TavlenVerticalSlider::mouseDrag (const juce::MouseEvent& e)
+{
+    juce::Slider::mouseDrag (toFrameworkTrack (e));
 }
 
 void TavlenVerticalSlider::mouseUp (const juce::MouseEvent& e)

@@ -88,9 +88,9 @@ TEST_F (EditorLifecycle, SettingsReadAtOpeningAreWrittenBackAtClosing)
     }
 }
 
-// "Set current as default" stores the window size; a later window opens at that size times the
-// processor's scale, within the limits.
-TEST_F (EditorLifecycle, CurrentSizeSetAsDefaultIsTheSizeOfTheNextWindowTimesTheScale)
+// "Set current as default" stores the window size; the next window of the same instance and the
+// first window of a new one both open at that size (never at the default times the scale).
+TEST_F (EditorLifecycle, CurrentSizeSetAsDefaultIsTheSizeOfTheNextWindow)
 {
     using Menu = Editor::TopBar::PresetMenu;
     {
@@ -105,15 +105,14 @@ TEST_F (EditorLifecycle, CurrentSizeSetAsDefaultIsTheSizeOfTheNextWindowTimesThe
     EXPECT_EQ (stored.width, 750);
     EXPECT_EQ (stored.height, 919);
 
-    // 750 x 919 times 750 / 530 asks for 1061 x 1300, which the limits bring to 1060 x 1300.
+    // 750 wide again (held to the proportion: 919.8 rounds to 920), not 750 x 919 times 750 / 530.
     OpenWindow window (processor);
-    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 0, 1060, 1300));
-
-    // At scale 1 the stored default itself (held to the proportion: 919.8 rounds to 920).
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (0, 0, 750, 920));
     window.close();
-    processor.guiScale_ = 1.0f;
-    OpenWindow atScaleOne (processor);
-    EXPECT_EQ (atScaleOne->getBounds(), juce::Rectangle<int> (0, 0, 750, 920));
+
+    Processor newInstance;
+    OpenWindow fresh (newInstance);
+    EXPECT_EQ (fresh->getBounds(), juce::Rectangle<int> (0, 0, 750, 920));
 }
 
 TEST_F (EditorLifecycle, ReopenedWindowShowsTheStripAsTheGearLeftIt)

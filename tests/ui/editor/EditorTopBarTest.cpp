@@ -3,6 +3,8 @@
 // selector and the arrow after a program change, and the About dialog closing on a resize.
 #include "ui/editor/EditorTestSupport.h"
 
+#include <functional>
+
 namespace EditorTest
 {
 namespace
@@ -143,6 +145,70 @@ TEST_F (EditorTopBar, ProgramChangeUpdatesSelectorAndArrowOnTheNextTick)
         editor.timerCallback();
         EXPECT_EQ (selector (editor).getText().trimCharactersAtEnd ("*"), c.shown) << "program " << c.program;
         EXPECT_EQ (arrow.getToggleState(), c.arrowFromB) << "program " << c.program;
+    }
+}
+
+// Whatever changes the active set - the A and B buttons, a program change or a state load from
+// the host - the page lights the button of the set being heard, the copy arrow points away from
+// it and the preset arrows step from that set's preset (Alpha is the first preset, Zed the last).
+TEST_F (EditorTopBar, PageAndPresetArrowsShowTheSetBeingHeard)
+{
+    writePreset ("Alpha.twbnp", 0.1f);
+    writePreset ("Init.twbnp", 0.5f);
+    writePreset ("Zed.twbnp", 0.9f);
+    for (auto& program : processor.programs_)
+    {
+        program.presetPath[0] = "Alpha.twbnp";
+        program.presetPath[1] = "Zed.twbnp";
+    }
+    processor.programs_[2].activeChannel = 1;
+    processor.programs_[5].activeChannel = 0;
+
+    // A state whose current program (0) plays set B.
+    juce::MemoryBlock stateWithB;
+    {
+        Processor other;
+        for (auto& program : other.programs_)
+        {
+            program.presetPath[0] = "Alpha.twbnp";
+            program.presetPath[1] = "Zed.twbnp";
+        }
+        other.programs_[0].activeChannel = 1;
+        other.getStateInformation (stateWithB);
+    }
+
+    OpenWindow window (processor);
+    auto& editor = window.editor();
+    auto& page = *editor.topBar_->page_;
+    auto& list = *editor.topBar_->presetList_;
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> action;
+    } steps[] = {
+        { "click on B", [&] { window.click (*page.channelButtons_[1]); } },
+        { "click on A", [&] { window.click (*page.channelButtons_[0]); } },
+        { "program change to a program playing B", [&] { processor.setCurrentProgram (2); } },
+        { "program change to a program playing A", [&] { processor.setCurrentProgram (5); } },
+        { "click on B again", [&] { window.click (*page.channelButtons_[1]); } },
+        { "state load playing B", [&] { processor.setStateInformation (stateWithB.getData(), (int) stateWithB.getSize()); } },
+        { "click on A after the load", [&] { window.click (*page.channelButtons_[0]); } },
+    };
+
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE (step.what);
+        step.action();
+        editor.timerCallback();
+
+        const auto heard = processor.programs_[processor.currentProgram_].activeChannel;
+        EXPECT_EQ (page.channelButtons_[0]->getToggleState(), heard == 0);
+        EXPECT_EQ (page.channelButtons_[1]->getToggleState(), heard == 1);
+        EXPECT_EQ (page.copyButton_->getToggleState(), heard == 1);
+        EXPECT_EQ (selector (editor).getText().trimCharactersAtEnd ("*"), heard == 0 ? "Alpha" : "Zed");
+        EXPECT_EQ (list.arrowButtons_[0]->isEnabled(), heard == 1) << "previous arrow";
+        EXPECT_EQ (list.arrowButtons_[1]->isEnabled(), heard == 0) << "next arrow";
     }
 }
 

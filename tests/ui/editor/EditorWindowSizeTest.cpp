@@ -1,5 +1,5 @@
-// The window's size and scale: the size it opens with (stored default size times the processor's
-// scale, with the fallbacks and limits), the size a reopened window comes back with, the four
+// The window's size and scale: the size it opens with (the stored default size for a fresh
+// instance, otherwise the processor's scale, with the fallbacks and limits), the size a reopened window comes back with, the four
 // sizes of the preset menu, and where the controls and panels lie at each scale.
 #include "ui/editor/EditorTestSupport.h"
 
@@ -32,7 +32,9 @@ const OpeningCase openingCases[] = {
     { "ScaleOfA750WideWindow", std::nullopt, 750.0f / 530.0f, { 750, 920 } },
     { "ScaleOfA538WideWindowTruncates", std::nullopt, 538.0f / 530.0f, { 537, 659 } },
     { "LargestScale", std::nullopt, 2.0f, { 1060, 1300 } },
-    { "StoredDefaultTimesScaleAboveTheLimit", juce::Point<int> (750, 919), 1.415f, { 1060, 1300 } },
+    // A known scale gives the size on its own: the stored default is a window size, not a base
+    // size, and multiplying the two asked for 1061 x 1300.
+    { "StoredDefaultIsNotMultipliedByTheScale", juce::Point<int> (750, 919), 1.415f, { 749, 919 } },
     { "ScaleZeroFromAHostState", std::nullopt, 0.0f, { 530, 650 } },
     { "ScaleJustBelowHalf", std::nullopt, 0.49f, { 530, 650 } },
     { "ScaleHalfGivesASizeBelowTheLimit", std::nullopt, 0.5f, { 375, 460 } },
@@ -43,7 +45,8 @@ const OpeningCase openingCases[] = {
     { "HugeScale", std::nullopt, 1.0e30f, { 1060, 1300 } },
     { "StoredDefaultOfZero", juce::Point<int> (0, 0), 1.0f, { 375, 460 } },
     { "StoredDefaultTooLarge", juce::Point<int> (4000, 4000), 1.0f, { 1060, 1300 } },
-    { "StoredDefaultNegative", juce::Point<int> (-2000000000, -5), 3.0f, { 375, 460 } },
+    { "StoredDefaultNegative", juce::Point<int> (-2000000000, -5), 1.0f, { 375, 460 } },
+    { "StoredDefaultWithAScaleFromAHostState", juce::Point<int> (750, 919), 0.75f, { 397, 487 } },
 };
 
 class OpeningSize : public EditorFixture, public ::testing::WithParamInterface<OpeningCase>
@@ -51,7 +54,7 @@ class OpeningSize : public EditorFixture, public ::testing::WithParamInterface<O
 };
 } // namespace
 
-TEST_P (OpeningSize, WindowOpensAtTheStoredDefaultTimesTheScaleWithinTheLimits)
+TEST_P (OpeningSize, WindowOpensAtTheStoredDefaultOrAtTheScaleWithinTheLimits)
 {
     const auto& c = GetParam();
     if (c.storedDefault.has_value())
@@ -105,6 +108,67 @@ INSTANTIATE_TEST_SUITE_P (Editor, Reopening,
                                              ReopeningCase { 538, { 537, 659 } }, ReopeningCase { 750, { 750, 920 } },
                                              ReopeningCase { 1060, { 1060, 1300 } }),
                           [] (const auto& testInfo) { return "Width" + std::to_string (testInfo.param.widthBeforeClosing); });
+
+//==============================================================================
+// A stored default size opens a fresh instance's window; a window of an instance that has had one
+// comes back at the size it was closed with. "Set current as default" at one size then gives that
+// size to both, and never a product of the default and the scale.
+namespace
+{
+struct DefaultSizeCase
+{
+    const char* name;
+    juce::Point<int> storedDefault;
+    int menuSizeBeforeClosing; // a resize item of the preset menu, 0 for none
+    bool setAsDefault;         // "Set current as default" before closing
+    juce::Point<int> reopened;
+    juce::Point<int> freshInstance;
+};
+
+std::ostream& operator<< (std::ostream& out, const DefaultSizeCase& c) { return out << c.name; }
+
+constexpr int resizeToMedium = 5, resizeToLarge = 6, resizeToXLarge = 7, setCurrentAsDefault = 8;
+
+const DefaultSizeCase defaultSizeCases[] = {
+    { "LargeSetAsDefault", { 530, 650 }, resizeToLarge, true, { 750, 920 }, { 750, 920 } },
+    { "XLargeSetAsDefault", { 530, 650 }, resizeToXLarge, true, { 1060, 1300 }, { 1060, 1300 } },
+    { "LargeDefaultOpenedAndClosed", { 750, 919 }, 0, false, { 750, 920 }, { 750, 920 } },
+    { "LargeDefaultResizedToMedium", { 750, 919 }, resizeToMedium, false, { 530, 650 }, { 750, 920 } },
+    { "LargeDefaultResizedToXLarge", { 750, 919 }, resizeToXLarge, false, { 1060, 1300 }, { 750, 920 } },
+};
+
+class DefaultSize : public EditorFixture, public ::testing::WithParamInterface<DefaultSizeCase>
+{
+};
+} // namespace
+
+TEST_P (DefaultSize, ReopenedAndFreshWindowsTakeTheSizeTheUserLeftOrSetAsDefault)
+{
+    const auto& c = GetParam();
+    storeDefaultSize (c.storedDefault.x, c.storedDefault.y);
+
+    {
+        OpenWindow window (processor);
+        auto& menu = *window->topBar_->presetMenu_;
+        if (c.menuSizeBeforeClosing != 0)
+            menu.handleMenuResult (c.menuSizeBeforeClosing);
+        if (c.setAsDefault)
+            menu.handleMenuResult (setCurrentAsDefault);
+    }
+
+    OpenWindow reopened (processor);
+    EXPECT_EQ (reopened->getWidth(), c.reopened.x);
+    EXPECT_EQ (reopened->getHeight(), c.reopened.y);
+    reopened.close();
+
+    Processor freshInstance;
+    OpenWindow fresh (freshInstance);
+    EXPECT_EQ (fresh->getWidth(), c.freshInstance.x);
+    EXPECT_EQ (fresh->getHeight(), c.freshInstance.y);
+}
+
+INSTANTIATE_TEST_SUITE_P (Editor, DefaultSize, ::testing::ValuesIn (defaultSizeCases),
+                          [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
 class WindowScale : public EditorFixture

@@ -2,6 +2,8 @@
 // opens, and saving presets (with the rule that only preset files are ever written).
 #include "tests/ui/presets/PresetTestSupport.h"
 
+#include <optional>
+
 using namespace PresetTest;
 
 namespace
@@ -148,7 +150,7 @@ TEST_F (PresetMenuTest, ItemsThatOpenSomethingOutsideTheWindow)
     const auto expected = Tavlen::makeUserManualNotFoundOptions (nullptr);
     EXPECT_EQ (outside.boxes.back().options.getTitle(), expected.getTitle());
     EXPECT_EQ (outside.boxes.back().options.getMessage(), expected.getMessage());
-    EXPECT_EQ (outside.boxes.back().options.getAssociatedComponent(), nullptr);
+    EXPECT_EQ (outside.boxes.back().options.getAssociatedComponent(), &menu()); // opens over the window
     EXPECT_EQ (outside.opened.size(), 1u);
 
     menu().userManualFile_ = documents.folder.getChildFile ("BrenvikWobbleton Manual.pdf");
@@ -286,6 +288,111 @@ TEST_F (PresetMenuTest, SaveAsWritesTheChosenFileAndMakesItThePresetInUse)
     }
 
     EXPECT_FALSE (preset ("Typed").exists());
+}
+
+// The dialog lists the folder's presets: the framework's own dialog (Linux without zenity or
+// kdialog) shows what a browser made with the request's flags and patterns shows.
+TEST_F (PresetMenuTest, SaveAsDialogListsThePresetsOfTheFolder)
+{
+    for (const auto* name : { "Bass.twbnp", "Lead.twbnp", "Zither.twbnp" })
+        writeDocument (preset (name), presetWithLevel (0.5f));
+    writeText (preset ("notes.txt"), "not a preset");
+
+    menu().handleMenuResult (2);
+    ASSERT_EQ (outside.saveDialogs.size(), 1u);
+    const auto request = outside.saveDialogs.front().request;
+    EXPECT_NE (request.flags & juce::FileBrowserComponent::saveMode, 0);
+    EXPECT_EQ (request.flags & juce::FileBrowserComponent::warnAboutOverwriting, 0); // the menu asks itself
+
+    // As juce::FileChooser builds its dialog from these.
+    const auto selectsFiles = (request.flags & juce::FileBrowserComponent::canSelectFiles) != 0;
+    const auto selectsFolders = (request.flags & juce::FileBrowserComponent::canSelectDirectories) != 0;
+    juce::WildcardFileFilter filter (selectsFiles ? request.filePatterns : juce::String(),
+                                     selectsFolders ? "*" : juce::String(), {});
+    juce::FileBrowserComponent browser (request.flags, request.initialLocation, &filter, nullptr);
+    browser.setSize (600, 400);
+
+    juce::ListBox* list = nullptr;
+    for (auto* child : browser.getChildren())
+        if ((list = dynamic_cast<juce::ListBox*> (child)) != nullptr)
+            break;
+    ASSERT_NE (list, nullptr);
+
+    // The folder is read on the browser's own thread; bounded wait.
+    for (int attempt = 0; attempt < 200 && list->getModel()->getNumRows() < 3; ++attempt)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+    EXPECT_EQ (list->getModel()->getNumRows(), 3) << "the three presets, not the text file";
+    EXPECT_TRUE (browser.isFileSuitable (preset ("Lead.twbnp")));
+    EXPECT_FALSE (browser.isFileSuitable (preset ("notes.txt")));
+}
+
+// A name that exists once the extension is added is only overwritten after "YES"; the question
+// names the preset and belongs to the menu.
+TEST_F (PresetMenuTest, SaveAsAsksBeforeOverwritingAnExistingPreset)
+{
+    struct Case
+    {
+        const char* what;
+        const char* chosenName;
+        std::optional<int> answer; // none: no question is expected
+        bool overwritten;
+    };
+
+    const Case cases[] = {
+        { "typed without extension, answered NO", "Lead", 1, false },
+        { "typed without extension, answered YES", "Lead", 0, true },
+        { "chosen with extension, answered NO", "Lead.twbnp", 1, false },
+        { "chosen with extension, answered YES", "Lead.twbnp", 0, true },
+        { "a new name is written without a question", "Fresh", std::nullopt, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto target = preset (juce::String (c.chosenName).upToFirstOccurrenceOf (".", false, false) + ".twbnp");
+        target.deleteFile();
+        activePresetPath() = "Old Timer.twbnp";
+        if (c.answer.has_value())
+            writeText (target, "the user's own");
+
+        outside.saveDialogs.clear();
+        outside.boxes.clear();
+        menu().handleMenuResult (2);
+        ASSERT_EQ (outside.saveDialogs.size(), 1u);
+        outside.saveDialogs.front().callback (preset (c.chosenName));
+
+        if (c.answer.has_value())
+        {
+            ASSERT_EQ (outside.boxes.size(), 1u);
+            const auto& box = outside.boxes.front();
+            EXPECT_EQ (box.options.getTitle(), "Lead is already exist.");
+            EXPECT_EQ (box.options.getButtonText (0), "YES");
+            EXPECT_EQ (box.options.getButtonText (1), "NO");
+            EXPECT_EQ (box.options.getAssociatedComponent(), &menu());
+            EXPECT_EQ (target.loadFileAsString(), "the user's own") << "nothing is written before the answer";
+            box.callback (*c.answer);
+        }
+        else
+        {
+            EXPECT_TRUE (outside.boxes.empty());
+        }
+
+        EXPECT_EQ (target.loadFileAsString(), c.overwritten ? currentPresetDocument() : "the user's own");
+        EXPECT_EQ (activePresetPath() == target.getFullPathName(), c.overwritten);
+    }
+
+    // An answer that comes after the window has closed writes nothing.
+    const auto target = preset ("Lead.twbnp");
+    writeText (target, "the user's own");
+    outside.saveDialogs.clear();
+    outside.boxes.clear();
+    menu().handleMenuResult (2);
+    outside.saveDialogs.front().callback (preset ("Lead"));
+    ASSERT_EQ (outside.boxes.size(), 1u);
+    editor.reset();
+    outside.boxes.front().callback (0);
+    EXPECT_EQ (target.loadFileAsString(), "the user's own");
 }
 
 TEST_F (PresetMenuTest, CancelledSaveDialogChangesNothing)

@@ -41,9 +41,10 @@ HandlePlacement findHandle (const juce::Image& image)
     return found;
 }
 
+// Where the handle's centre stands for a value: pressing there grabs the handle in its middle.
 float positionOf (TavlenVerticalSlider& slider, double value)
 {
-    return slider.getPositionOfValue (value);
+    return static_cast<float> (slider.getHandleCentreY (value));
 }
 
 // One mouse gesture in the middle column: press at the position of `from`, drag through `via`,
@@ -149,6 +150,167 @@ TEST (VerticalSlider, ComesWithoutTextBoxFromZeroToOneInFineStepsAndTakesNoKeybo
 
     slider.setValue (0.123456, juce::dontSendNotification);
     EXPECT_NEAR (slider.getValue(), 0.12346, 1.0e-9);
+}
+
+//==============================================================================
+// The mouse works on the drawn handle (72 x 96 on a 72 x 395 slider, as in the editor): its travel
+// is 299 px, while the framework's own track runs over 371 px.
+namespace
+{
+std::unique_ptr<TavlenVerticalSlider> makeEditorSlider (bool sync)
+{
+    std::unique_ptr<TavlenVerticalSlider> slider;
+    if (sync)
+        slider = std::make_unique<TavlenModDelaySyncVerticalSlider> ("rateFreqSyncKnob_");
+    else
+        slider = std::make_unique<TavlenVerticalSlider> ("rateFreqKnob_");
+
+    slider->setBounds (0, 0, 72, 395);
+    slider->setImage (solidImage (72, 96, handleColour));
+    return slider;
+}
+
+void press (TavlenVerticalSlider& slider, float y)
+{
+    slider.mouseDown (mouseEvent (slider, { 36.0f, y }));
+}
+
+void dragTo (TavlenVerticalSlider& slider, float fromY, float toY)
+{
+    slider.mouseDrag (mouseEvent (slider, { 36.0f, toY }, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                  1, juce::Point<float> { 36.0f, fromY }, true));
+}
+
+void release (TavlenVerticalSlider& slider, float fromY, float atY)
+{
+    slider.mouseUp (mouseEvent (slider, { 36.0f, atY }, juce::ModifierKeys(), 1, juce::Point<float> { 36.0f, fromY },
+                                atY != fromY));
+}
+} // namespace
+
+TEST (VerticalSliderMouse, APressOnTheHandleChangesNothingWhereverOnTheHandleItLands)
+{
+    struct Case
+    {
+        bool sync;
+        double value;
+    };
+
+    std::vector<Case> cases { { false, 0.0 }, { false, 0.12345 }, { false, 0.5 }, { false, 0.77777 }, { false, 1.0 } };
+    for (int index = 0; index < 19; ++index) // every note division, where the framework's track jumped a step
+        cases.push_back ({ true, index * TavlenModDelaySyncVerticalSlider::stepInterval });
+
+    for (const auto& c : cases)
+    {
+        auto slider = makeEditorSlider (c.sync);
+        slider->setValue (c.value, juce::dontSendNotification);
+        const auto valueBefore = slider->getValue(); // on the slider's own steps
+        const auto top = static_cast<float> (findHandle (snapshot (*slider)).top);
+
+        int changes = 0;
+        slider->onValueChange = [&changes] { ++changes; };
+
+        for (const auto offset : { 0.0f, 20.0f, 48.0f, 70.0f, 95.5f }) // top row to bottom row of the handle
+        {
+            SCOPED_TRACE (juce::String (c.sync ? "sync" : "plain") + " slider at " + juce::String (c.value, 5)
+                          + ", pressed " + juce::String (offset) + " px below the handle's top");
+            press (*slider, top + offset);
+            release (*slider, top + offset, top + offset);
+
+            EXPECT_EQ (slider->getValue(), valueBefore);
+            EXPECT_EQ (changes, 0);
+        }
+    }
+}
+
+TEST (VerticalSliderMouse, ADragMovesTheDrawnHandleAsFarAsThePointerMoves)
+{
+    struct Case
+    {
+        double start;
+        float grabBelowTop; // where on the handle it is grabbed
+        float pointerTravel; // negative: up
+    };
+
+    const Case cases[] {
+        { 0.5, 48.0f, -100.0f }, { 0.5, 10.0f, 100.0f }, { 0.0, 90.0f, -299.0f }, { 1.0, 5.0f, 299.0f },
+        { 0.25, 60.0f, -37.0f }, { 0.9, 30.0f, 13.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("from ") + juce::String (c.start) + " by " + juce::String (c.pointerTravel) + " px");
+        auto slider = makeEditorSlider (false);
+        slider->setValue (c.start, juce::dontSendNotification);
+        const auto topBefore = findHandle (snapshot (*slider)).top;
+
+        const auto downY = static_cast<float> (topBefore) + c.grabBelowTop;
+        press (*slider, downY);
+        dragTo (*slider, downY, downY + c.pointerTravel * 0.5f);
+        dragTo (*slider, downY, downY + c.pointerTravel);
+        release (*slider, downY, downY + c.pointerTravel);
+
+        EXPECT_NEAR (findHandle (snapshot (*slider)).top - topBefore, c.pointerTravel, 1.0);
+    }
+}
+
+TEST (VerticalSliderMouse, TheSyncSliderLandsOnTheStepNearestToWhereThePointerTookTheHandle)
+{
+    const auto stepPixels = 299.0 / 18.0;
+
+    for (int startIndex : { 0, 3, 9, 17 })
+        for (const auto travel : { -40.0f, -17.0f, 8.0f, 60.0f })
+        {
+            SCOPED_TRACE (juce::String ("from index ") + juce::String (startIndex) + " by " + juce::String (travel) + " px");
+            auto slider = makeEditorSlider (true);
+            slider->setValue (startIndex * TavlenModDelaySyncVerticalSlider::stepInterval, juce::dontSendNotification);
+            const auto topBefore = findHandle (snapshot (*slider)).top;
+
+            const auto downY = static_cast<float> (topBefore) + 30.0f;
+            press (*slider, downY);
+            dragTo (*slider, downY, downY + travel);
+            release (*slider, downY, downY + travel);
+
+            const auto wanted = juce::jlimit (0.0, 299.0, topBefore + static_cast<double> (travel));
+            EXPECT_LE (std::abs (findHandle (snapshot (*slider)).top - wanted), stepPixels / 2.0 + 1.0);
+        }
+}
+
+TEST (VerticalSliderMouse, APressOnTheTrackBringsTheHandlesCentreThereAndADragGoesOnFromIt)
+{
+    struct Case
+    {
+        double start;
+        float pressY;
+        double expected; // the value whose handle centre is at pressY: 1 - (pressY - 48) / 299
+    };
+
+    const Case cases[] {
+        { 0.2, 48.0f, 1.0 },       // centre of the topmost handle
+        { 0.8, 347.0f, 0.0 },      // centre of the lowest one
+        { 0.9, 197.5f, 0.5 },
+        { 0.0, 10.0f, 1.0 },       // above the travel
+        { 1.0, 390.0f, 0.0 },      // below it
+        { 0.0, 108.0f, 1.0 - 60.0 / 299.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String ("from ") + juce::String (c.start) + ", pressed at " + juce::String (c.pressY));
+        auto slider = makeEditorSlider (false);
+        slider->setValue (c.start, juce::dontSendNotification);
+
+        press (*slider, c.pressY);
+        EXPECT_NEAR (slider->getValue(), c.expected, 1.0e-5);
+
+        const auto topAfterPress = findHandle (snapshot (*slider)).top;
+        dragTo (*slider, c.pressY, c.pressY + 20.0f);
+        release (*slider, c.pressY, c.pressY + 20.0f);
+
+        const auto movedBy = findHandle (snapshot (*slider)).top - topAfterPress;
+        if (c.pressY >= 48.0f && c.pressY + 20.0f <= 347.0f)
+            EXPECT_NEAR (movedBy, 20, 1);
+    }
 }
 
 //==============================================================================

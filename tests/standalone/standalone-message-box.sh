@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The overwrite question of "Save Preset" in the Standalone application's real window, on a
+# virtual X display: it opens centred on the plug-in window and inside the screen, Return and
+# Escape answer "NO" (the preset file is not written) and "y" answers "YES" (it is).
+#
+#   standalone-message-box.sh <standalone executable> <screenshot.png> <home folder>
+#
+# The application runs with HOME set to the given folder (emptied first). The screenshot shows
+# the question over the window. Exit 77 (skipped) when the display tools are missing; 1 on a
+# failure. Never longer than ~60 s.
+set -u
+
+if [ "${1:-}" != "--inside-display" ]; then
+    for tool in xvfb-run xwininfo xdotool import timeout; do
+        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (packages xvfb, x11-utils, xdotool, imagemagick)"; exit 77; }
+    done
+    [ $# -eq 3 ] || { echo "usage: $0 <standalone executable> <screenshot.png> <home folder>"; exit 1; }
+    [ -x "$1" ] || { echo "FAIL: no Standalone executable at $1 (build target BrenvikWobbleton_Standalone)"; exit 1; }
+
+    exec timeout --kill-after=5 60 xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside-display "$@"
+fi
+
+shift
+app=$1 screenshot=$2 home=$3
+rm -rf "$home" "$screenshot"
+# The preset folder exists (empty), so that a save can write its file there.
+preset_folder="$home/Documents/Tavlen/Presets/BrenvikWobbleton"
+mkdir -p "$preset_folder"
+. "$(dirname "$0")/standalone-driver.sh"
+
+readonly question_title="Old Timer is already exist."
+preset_files() { find "$preset_folder" -name "Old Timer.twbnp" | wc -l; }
+
+start_app "$app"
+
+# "Save Preset"; a busy machine may open the menu late: up to three tries.
+ask() {
+    for _ in 1 2 3; do
+        choose_menu_item 1
+        question_id=$(find_window "$question_title" 20)
+        [ -n "$question_id" ] && return
+        xdotool key Escape
+        sleep 0.5
+    done
+    fail "no question \"$question_title\" after Save Preset"
+}
+
+answer() {
+    xdotool key "$1"
+    for _ in $(seq 1 20); do
+        [ -z "$(find_window "$question_title" 1)" ] && return
+    done
+    fail "the question stayed open after $1"
+}
+
+ask
+eval "$(xdotool getwindowgeometry --shell "$question_id")"
+box_centre_x=$((X + WIDTH / 2)) box_centre_y=$((Y + HEIGHT / 2))
+editor_centre_x=$((editor_x + 265)) editor_centre_y=$((editor_y + 325))
+echo "question at $X,$Y ${WIDTH}x$HEIGHT, centre $box_centre_x,$box_centre_y; editor centre $editor_centre_x,$editor_centre_y"
+import -window root "png:$screenshot" 2> /dev/null || fail "no screenshot"
+
+[ $((box_centre_x - editor_centre_x)) -ge -2 ] && [ $((box_centre_x - editor_centre_x)) -le 2 ] \
+    && [ $((box_centre_y - editor_centre_y)) -ge -2 ] && [ $((box_centre_y - editor_centre_y)) -le 2 ] \
+    || fail "the question is not centred on the plug-in window"
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1400 ] \
+    || fail "the question lies partly off the screen"
+
+answer Return
+[ "$(preset_files)" -eq 0 ] || fail "Return overwrote the preset"
+
+ask
+answer Escape
+[ "$(preset_files)" -eq 0 ] || fail "Escape overwrote the preset"
+
+ask
+answer y
+for _ in $(seq 1 20); do
+    [ "$(preset_files)" -eq 1 ] && break
+    sleep 0.25
+done
+[ "$(preset_files)" -eq 1 ] || fail "\"y\" did not save the preset"
+
+kill -0 "$app_pid" 2> /dev/null || fail "the application ended"
+end_app
+trap - EXIT
+echo "PASS"
+exit 0
