@@ -185,7 +185,7 @@ public:
         program.presetPath[program.activeChannel] = file.getFullPathName();
 
         if (result == presetFromNewerVersion)
-            systemActions_.showBox (Tavlen::makePresetNewerVersionOptions (file.getFileName(), nullptr), {});
+            systemActions_.showBox (Tavlen::makePresetNewerVersionOptions (file.getFileName(), this), {});
     }
 
     // The box that tells the user a preset file was not loaded, and why.

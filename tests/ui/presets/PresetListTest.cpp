@@ -305,7 +305,8 @@ TEST_F (PresetListTest, WhatALoadDoesWithEachKindOfFile)
             EXPECT_EQ (box.options.getTitle(), expected.getTitle());
             EXPECT_EQ (box.options.getMessage(), expected.getMessage());
             EXPECT_EQ (box.options.getIconType(), expected.getIconType());
-            EXPECT_EQ (box.options.getAssociatedComponent(), nullptr);
+            // Owned by the selector, so the box is centred on the window and not on the screen.
+            EXPECT_EQ (box.options.getAssociatedComponent(), &editor.list());
             EXPECT_EQ (box.callback, nullptr);
         }
         else if (c.applied)
