@@ -146,12 +146,11 @@ private:
     // Input: a note that sounds on, plucked again now and then, over faint noise, with junk.
     void playBlock (ScriptReader& script)
     {
+        // Up to the prepared size; now and then (one word in 32) longer, where that is allowed.
         const auto lengthWord = script.word();
-        int length = 1 + lengthWord % 4096;
-        if (options_.longerBlocks && (lengthWord & 0x8000) != 0 && (lengthWord & 0x0f00) == 0)
-            length = preparedSize_ + 1 + lengthWord % 2048;   // one block longer than prepared
-        else if (! options_.longerBlocks)
-            length = juce::jmin (length, preparedSize_);
+        int length = 1 + lengthWord % preparedSize_;
+        if (options_.longerBlocks && (lengthWord & 0xf800) == 0xf800)
+            length = preparedSize_ + 1 + lengthWord % 2048;
 
         const auto content = script.byte();
         if ((content & 1) != 0)

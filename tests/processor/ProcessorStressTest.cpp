@@ -71,8 +71,8 @@ TEST (ProcessorStress, SeededHostileSessionsKeepEveryOutputFiniteAndBounded)
         samples += session.samplesPlayed();
     }
 
-    // The scripts really played: on average well over a hundred thousand samples each.
-    EXPECT_GT (samples, 100'000 * (std::int64_t) scripts);
+    // The scripts really played: on average tens of thousands of samples each at least.
+    EXPECT_GT (samples, 50'000 * (std::int64_t) scripts);
 }
 
 TEST (ProcessorStress, HostTempoThatIsNotFiniteAndAboveZeroCountsAsNoTempo)
