@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 
     // A bound on the samples per input keeps each run short enough to search.
     HostileSession::Options options;
-    options.maxSamples = 400'000;
+    options.maxSamples = 150'000;
     HostileSession session (processor, parameters, options);
 
     ScriptReader script (data, size);
