@@ -6,7 +6,7 @@
 // within ±limit, far above any real signal: the state then stays finite, and the 10 Hz filters
 // forget a burst at the limit within half a second.
 //
-// The check costs about one vector instruction per sample; only a block that fails it is
+// The check costs about one instruction per sample (vectorised); only a block that fails it is
 // rewritten, sample by sample.
 class InputSanitiser final
 {
