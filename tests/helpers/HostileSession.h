@@ -14,8 +14,8 @@
 // optionally suspension and program changes.
 //
 // Rules checked on every block: every output sample is finite; garbage in output channels without
-// an input is gone; silence while suspended; and, once the input has held no absurd level (above
-// 1) for a second, |y| <= 16.
+// an input is gone; silence while suspended; and, once the plug-in has processed a second of input
+// without an absurd level (above 1) in it, |y| <= 16.
 //
 // Header only: it is compiled into programs that link different builds of the framework.
 
@@ -211,7 +211,9 @@ private:
                                  + std::to_string (y) + " more than a second after any absurd input");
             }
 
-        if (! absurdInput)
+        // The effect forgets an absurd level over the audio it processes; a suspended block
+        // passes it by.
+        if (! absurdInput && ! playedSuspended_)
             quietSamples_ += length;
     }
 

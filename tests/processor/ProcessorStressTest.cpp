@@ -27,6 +27,14 @@ int scriptCount()
     return 24;
 }
 
+// To replay one failing script: WOBBLETON_STRESS_FIRST_SEED=n WOBBLETON_STRESS_SCRIPTS=1.
+int firstSeed()
+{
+    if (const char* text = std::getenv ("WOBBLETON_STRESS_FIRST_SEED"))
+        return juce::jmax (1, std::atoi (text));
+    return 1;
+}
+
 std::vector<std::uint8_t> randomScript (std::uint32_t seed, size_t length)
 {
     std::mt19937 random (seed);
@@ -58,7 +66,7 @@ TEST (ProcessorStress, SeededHostileSessionsKeepEveryOutputFiniteAndBounded)
     const int scripts = scriptCount();
     std::int64_t samples = 0;
 
-    for (int seed = 1; seed <= scripts; ++seed)
+    for (int seed = firstSeed(); seed < firstSeed() + scripts; ++seed)
     {
         BrenvikWobbletonAudioProcessor processor;
         ASSERT_EQ (processor.getParameters().size(), BrenvikWobbletonAudioProcessor::numParameters);
