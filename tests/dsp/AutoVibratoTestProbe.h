@@ -16,9 +16,4 @@ struct AutoVibratoTestProbe
     static int fadeLength (const AutoVibrato& m)      { return m.fadeLength_; }
     static float wetGain (const AutoVibrato& m)       { return m.wetGain_; }
     static float dryGain (const AutoVibrato& m)       { return m.dryGain_; }
-    static float rateSensitivity (const AutoVibrato& m) { return m.rateSensitivity_; }
-    static float rateRise (const AutoVibrato& m)      { return m.rateRise_; }
-    static float rateFreq (const AutoVibrato& m)      { return m.rateFreq_; }
-    static float depthSensitivity (const AutoVibrato& m) { return m.depthSensitivity_; }
-    static float depthRise (const AutoVibrato& m)     { return m.depthRise_; }
 };
