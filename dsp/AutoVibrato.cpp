@@ -1,6 +1,7 @@
 #include "AutoVibrato.h"
 
 #include "DepthCurve.h"
+#include "InputSanitiser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,11 @@ namespace
         1.5f, 1.0f, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f, 0.166f
     };
     constexpr float quarterNoteEighths = 2.0f;
+    // The fastest tempo hosts offer. Above it, and at any tempo for a rate that would come near the
+    // sample rate, the LFO's increment could pass the table size (one wrap per sample no longer
+    // enough); 999 bpm at "1/32T" is about 200 Hz.
+    constexpr float maxBpm = 999.0f;
+    constexpr float maxLfoRateOfSampleRate = 0.25f;
 
     constexpr float centreDelayMs = 4.0f;
     constexpr float highPassCutoffHz = 10.0f;
@@ -161,20 +167,25 @@ void AutoVibrato::setParameter (int index, float normalisedValue)
     if (index >= 0 && index < numParameters_)
         parameters_[index] = v;
 
+    // The continuous values are held within 0..1 (NaN counts as 0): a NaN level or depth, or a
+    // huge level, would make the output non-finite. The note division has its own rule for
+    // values outside its range, and the switches compare.
+    const float unit = InputSanitiser::parameterValue (v);
+
     switch (index)
     {
         case onBypass:          effectOn_ = isOn (v); break;
         case linkOn:            linkOn_ = isOn (v); break;
-        case rateSensitivity:   rateSensitivity_ = v; break;
-        case rateRise:          rateRise_ = v; break;
+        case rateSensitivity:   rateSensitivity_ = unit; break;
+        case rateRise:          rateRise_ = unit; break;
         case rateInvertOn:      rateInvertOn_ = isOn (v); break;
-        case rateFreq:          setRateFreq (v); break;
+        case rateFreq:          setRateFreq (unit); break;
         case rateFreqSync:      rateFreqSync_ = v; break;
-        case depthSensitivity:  depthSensitivity_ = v; break;
-        case depthRise:         depthRise_ = v; break;
+        case depthSensitivity:  depthSensitivity_ = unit; break;
+        case depthRise:         depthRise_ = unit; break;
         case depthInvertOn:     depthInvertOn_ = isOn (v); break;
-        case depthAmount:       setDepthAmountMs (controlCurve (v) * 20.0f); break;
-        case level:             setLevelGain (v + v); break;
+        case depthAmount:       setDepthAmountMs (controlCurve (unit) * 20.0f); break;
+        case level:             setLevelGain (unit + unit); break;
         case stereoOn:          setStereoMode (isOn (v)); break;
         case syncOn:            syncOn_ = isOn (v); break;
         default:                break;
@@ -270,15 +281,18 @@ void AutoVibrato::updateLfoRate()
         const float eighths = (index >= 0.0 && index <= 18.0) ? divisionEighths[static_cast<int> (index)]
                                                               : quarterNoteEighths;
 
-        // One LFO cycle per note length; a quarter note lasts 60 / bpm seconds.
-        rateHz = 1.0f / ((60.0f / bpm_) * (eighths * 0.5f));
+        // One LFO cycle per note length; a quarter note lasts 60 / bpm seconds. A tempo that is
+        // not a number stays one and gives the slowest rate below.
+        const float bpm = bpm_ > maxBpm ? maxBpm : bpm_;
+        rateHz = 1.0f / ((60.0f / bpm) * (eighths * 0.5f));
     }
     else
     {
         rateHz = controlCurve (rateFreq_) * 20.0f;
     }
 
-    lfoRateHz_ = rateHz >= 0.01f ? rateHz : 0.01f;
+    const float maxRateHz = sampleRate_ * maxLfoRateOfSampleRate;
+    lfoRateHz_ = rateHz >= 0.01f ? (rateHz < maxRateHz ? rateHz : maxRateHz) : 0.01f;
 
     lfoLeft_.setFrequency (lfoRateHz_);
     lfoRight_.setFrequency (lfoRateHz_);
@@ -377,6 +391,7 @@ void AutoVibrato::advanceFade (bool fadeIn) noexcept
 
 void AutoVibrato::processMono (float* buffer, int numSamples)
 {
+    InputSanitiser::sanitise (buffer, numSamples);
     beginBlock (numSamples);
 
     const int state = bypassState_;
@@ -408,6 +423,8 @@ void AutoVibrato::processMono (float* buffer, int numSamples)
 
 void AutoVibrato::processStereo (float* left, float* right, int numSamples)
 {
+    InputSanitiser::sanitise (left, numSamples);
+    InputSanitiser::sanitise (right, numSamples);
     beginBlock (numSamples);
 
     const int state = bypassState_;

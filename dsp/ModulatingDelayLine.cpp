@@ -1,6 +1,7 @@
 #include "ModulatingDelayLine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "RampLength.h"
@@ -62,14 +63,36 @@ void ModulatingDelayLine::recalculate()
     restartDepthRamp();
 }
 
+float ModulatingDelayLine::wrapIntoBuffer (float pos, float size) noexcept
+{
+    if (pos < 0.0f)
+        pos += size;
+
+    // std::fmod (pos, size) without its cost for the positions that occur. For size <= pos <
+    // 2 size (pos may round up to size after adding it to a tiny negative position) fmod returns
+    // pos - size, which the subtraction gives exactly (the operands are within a factor of two of
+    // each other).
+    if (pos >= size && pos < size + size)
+        pos -= size;
+    else if (! (pos >= 0.0f && pos < size))
+        pos = std::fmod (pos, size);
+
+    // A position more than a buffer before the write position leaves fmod's result negative,
+    // and one that is not a number stays so: neither may index the buffer.
+    if (pos < 0.0f)
+        pos += size;
+    return pos >= 0.0f && pos < size ? pos : 0.0f;
+}
+
+// A target that is not a number counts as 0: it would make every read position undefined.
 void ModulatingDelayLine::setDelayMs (float delayMs)
 {
-    targetDelayMs_ = delayMs > maxDelayMs_ ? maxDelayMs_ : delayMs;
+    targetDelayMs_ = delayMs > maxDelayMs_ ? maxDelayMs_ : (delayMs == delayMs ? delayMs : 0.0f);
 }
 
 void ModulatingDelayLine::setDepthMs (float depthMs)
 {
-    targetDepthMs_ = depthMs > maxDepthMs_ ? maxDepthMs_ : depthMs;
+    targetDepthMs_ = depthMs > maxDepthMs_ ? maxDepthMs_ : (depthMs == depthMs ? depthMs : 0.0f);
 }
 
 void ModulatingDelayLine::restartDepthRamp()

@@ -141,10 +141,8 @@ private:
         }
         else
         {
-            if (pos < 0.0f)
-                pos += size;
             pos = wrapIntoBuffer (pos, size);
-            i = pos >= 0.0f ? static_cast<int> (pos) : static_cast<int> (std::floor (pos));
+            i = static_cast<int> (pos);
         }
 
         const int j = (i + 1 == bufferSize_) ? 0 : i + 1;
@@ -163,18 +161,9 @@ private:
         return interpolate (buffer, readPoint (modulation));
     }
 
-    // std::fmod (pos, size), without its cost for the positions that occur. fmod is exact, and
-    // for 0 <= pos < size it returns pos itself; for size <= pos < 2 size (pos may round up to
-    // size after adding it to a tiny negative position) it returns pos - size, which the
-    // subtraction gives exactly (the operands are within a factor of two of each other).
-    static float wrapIntoBuffer (float pos, float size) noexcept
-    {
-        if (pos >= 0.0f && pos < size)
-            return pos;
-        if (pos >= size && pos < size + size)
-            return pos - size;
-        return std::fmod (pos, size);
-    }
+    // A position outside [0, size) moved into it, as std::fmod (pos + size if negative, size)
+    // would. Out of line: the positions that occur lie inside the buffer.
+    static float wrapIntoBuffer (float pos, float size) noexcept;
 
     void advanceWriteIndex() noexcept
     {

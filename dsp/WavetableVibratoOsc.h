@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "OscBaseClass.h"
 
@@ -42,20 +44,15 @@ public:
             ++rampCount_;
         }
 
-        // floor, by truncation where that is the same (the phase is not negative in normal use).
-        // For 0 <= i < tableSize (a power of two) the mask wraps the next index like
-        // (i + 1 == tableSize ? 0 : i + 1).
+        // The phase is always inside the table (see advancePhase), so truncation is floor and
+        // the mask wraps the next index like (i + 1 == tableSize ? 0 : i + 1).
         const float p = tablePhase_;
-        const int i = p >= 0.0f ? static_cast<int> (p) : static_cast<int> (std::floor (p));
+        const int i = static_cast<int> (p);
         const int j = (i + 1) & (tableSize - 1);
         const float f = p - static_cast<float> (i);
         *out = (1.0f - f) * table_[i] + f * table_[j];
 
-        // One wrap is enough while the increment stays below the table size (frequency below
-        // the sample rate).
-        tablePhase_ = p + increment_;
-        if (tablePhase_ >= static_cast<float> (tableSize))
-            tablePhase_ -= static_cast<float> (tableSize);
+        advancePhase (p + increment_);
     }
 
     float processSample() override
@@ -66,6 +63,35 @@ public:
     }
 
 private:
+    // Keeps the phase in [0, tableSize). The increment's glide can end a few ulps below 0 (a rate
+    // factor of exactly 0), so the phase may fall below 0 as well as pass the end: either way it
+    // wraps, the sweep running backwards in the first case. One test of the bits covers both:
+    // read as unsigned, the bits of a float in [0, tableSize) lie below those of tableSize, and
+    // those of a negative number or a NaN above them.
+    //
+    // One wrap is enough while the increment stays below the table size (its owner keeps the
+    // rate below a quarter of the sample rate). A phase a few ulps below 0 rounds up to the table
+    // size itself when wrapped, which is the start of the table; so does anything that is not a
+    // number.
+    void advancePhase (float next) noexcept
+    {
+        std::uint32_t bits;
+        std::memcpy (&bits, &next, sizeof bits);
+
+        if (bits >= tableSizeBits)
+        {
+            constexpr float size = static_cast<float> (tableSize);
+            next = next >= size ? next - size : next + size;
+            if (! (next >= 0.0f && next < size))
+                next = 0.0f;
+        }
+
+        tablePhase_ = next;
+    }
+
+    static constexpr std::uint32_t tableSizeBits = 0x44800000u;   // the bits of 1024.0f
+    static_assert (tableSize == 1024, "tableSizeBits holds the bits of the table size");
+
     float table_[tableSize];
     float tablePhase_ = 0.0f;   // read position in table entries, 0 <= tablePhase_ < 1024
 };

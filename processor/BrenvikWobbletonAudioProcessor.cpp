@@ -175,10 +175,15 @@ void BrenvikWobbletonAudioProcessor::readHostTempo()
     playHead->getCurrentPosition (positionInfo_);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
-    const auto bpm = (float) positionInfo_.bpm;
+    // A tempo that is not finite and above 0 is no tempo, as if there were no play head; a
+    // finite one is held to the range hosts offer, before it is narrowed to a float.
+    constexpr double maxHostBpm = 999.0;
+    const auto reported = positionInfo_.bpm;
+    if (! (reported > 0.0) || ! std::isfinite (reported))
+        return;
+    const auto bpm = (float) juce::jmin (reported, maxHostBpm);
 
-    // Written as a negated equality so that a NaN on either side counts as a change.
-    if (! (bpm == hostBpm_))
+    if (bpm != hostBpm_)
     {
         hostBpm_ = bpm;
         autoVibrato_.setBpm (bpm);

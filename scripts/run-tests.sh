@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets up and builds, then runs the whole test suite. Then what takes documents and files from
-# outside once more under AddressSanitizer and UndefinedBehaviorSanitizer: the state readers and the
-# host program's file handling, each with its tests, its fuzzer over its seed corpus and a short
-# bounded fuzzing run, from a clang build of their own in build-sanitizers/ (only the programs they
-# need are built there).
+# Sets up and builds, then runs the whole test suite. Then what takes input from outside once more
+# under AddressSanitizer and UndefinedBehaviorSanitizer, from a clang build of its own in
+# build-sanitizers/ (only the programs needed are built there): the state readers and the host
+# program's file handling, each with its tests, its fuzzer over its seed corpus and a short bounded
+# fuzzing run; the engine's tests, a long seeded hostile-host stress run of the processor, and the
+# host-event fuzzer likewise.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,11 +16,11 @@ cd "$root/build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 900
 echo "PASS: test suite"
 
-echo "Building the sanitized state readers and host program (build-sanitizers/)"
+echo "Building the sanitized readers, host program and audio road (build-sanitizers/)"
 sanitized="$root/build-sanitizers"
 CC=clang CXX=clang++ cmake -S "$root" -B "$sanitized" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWOBBLETON_SANITIZERS=ON -DWOBBLETON_BUILD_FUZZERS=ON -DWOBBLETON_BUILD_BENCH=OFF -DWOBBLETON_BUILD_TOOLS=OFF
-cmake --build "$sanitized" --parallel "$(nproc)" --target StateFuzzer AudioFileFuzzer brenvik-wobbleton wobbleton_tests
+cmake --build "$sanitized" --parallel "$(nproc)" --target StateFuzzer AudioFileFuzzer HostEventFuzzer brenvik-wobbleton wobbleton_tests wobbleton_engine_tests
 
 cd "$sanitized"
 ctest --output-on-failure --parallel 3 --label-regex sanitizers --no-label-summary

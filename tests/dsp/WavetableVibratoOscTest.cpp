@@ -156,3 +156,46 @@ TEST (WavetableVibratoOsc, ResetReturnsToThePeakWithTheIncrementAtZero)
         EXPECT_EQ (value, 1.0f);
     EXPECT_EQ (osc.getFrequency(), 0.0f);
 }
+
+TEST (WavetableVibratoOsc, PhaseFallingBelowZeroWrapsToTheEndOfTheTable)
+{
+    // A negative increment, as a glide that ends a few ulps below 0 leaves: the sweep runs
+    // backwards through the end of the table, continuously, never reading outside it. At a sample
+    // rate of 1024 Hz a frequency f is exactly f entries per sample.
+    struct Case { const char* what; float increment; int samples; };
+    const Case cases[] = {
+        { "half an entry back per sample", -0.5f, 3000 },
+        { "across the end in one step", -300.25f, 40 },
+        { "a few ulps below 0: the phase rounds to the start and stays", -1.0e-9f, 100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto osc = makeRunningOsc (1024.0f, c.increment);
+        const auto out = render (osc, c.samples);
+
+        double phase = 0.0;
+        for (int n = 0; n < c.samples; ++n)
+        {
+            ASSERT_NEAR (out[static_cast<size_t> (n)], raisedCosineRead (phase), 2e-5) << c.what << ", sample " << n;
+            phase = std::fmod (phase + c.increment, 1024.0);
+            if (phase < 0.0)
+                phase += 1024.0;
+            if (phase >= 1024.0 - 1e-3)   // within float rounding of the end: the start
+                phase = 0.0;
+        }
+    }
+}
+
+TEST (WavetableVibratoOsc, ClearingKeepsANegativeIncrementAndTheNextSampleWrapsBackwards)
+{
+    // clearState (the end of a fade-out) puts the phase back to 0 and keeps the increment.
+    auto osc = makeRunningOsc (1024.0f, -2.0f);
+    render (osc, 100);
+    osc.clearState();
+
+    const auto out = render (osc, 3);
+    EXPECT_EQ (out[0], 1.0f);
+    EXPECT_NEAR (out[1], raisedCosineRead (1022.0), 1e-6);
+    EXPECT_NEAR (out[2], raisedCosineRead (1020.0), 1e-6);
+}

@@ -20,9 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include "helpers/HostileSession.h"
+
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <random>
 #include <vector>
 
 namespace
@@ -532,6 +535,50 @@ TEST_P (Vst3Rendering, OutputEqualsTheHostProgramsRender)
 TEST_P (Lv2Rendering, OutputEqualsTheInProcessRenderWithValuesArrivingAtTheFirstBlock)
 {
     expectHostedEqualsReference (Format::lv2, referenceRenderer);
+}
+
+// The hostile host of the processor's stress test, through the built bundles: seeded scripts of
+// preparations at rates from 8 to 192 kHz, block sizes, automation of every hosted parameter, the
+// switch toggled, absurd and missing tempos, and junk input. Every output sample is finite, and
+// bounded once the input has been sane for a second.
+TEST_F (PluginFormats, BothFormatsSurviveAHostileHost)
+{
+    for (const auto format : { Format::vst3, Format::lv2 })
+    {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed)
+        {
+            SCOPED_TRACE (formatName (format) + ", script seed " + std::to_string (seed));
+            auto plugin = load (format, 48000.0, 1024);
+            ASSERT_NE (plugin, nullptr);
+
+            std::vector<juce::AudioProcessorParameter*> parameters;
+            for (const auto& expected : parameterNames)
+            {
+                parameters.push_back (findParameter (*plugin, format, expected.id));
+                ASSERT_NE (parameters.back(), nullptr) << expected.id;
+            }
+
+            // The format clients take no block longer than prepared and offer no suspension or
+            // programs to a host; the framework's LV2 client publishes stereo ports only.
+            wobbleton::test::HostileSession::Options options;
+            options.longerBlocks = false;
+            options.suspendAndPrograms = false;
+            options.maxSamples = 1'500'000;
+            if (format == Format::lv2)
+                options.layouts = { { 2, 2 } };
+
+            std::mt19937 random (seed);
+            std::vector<std::uint8_t> script (500);
+            for (auto& byte : script)
+                byte = (std::uint8_t) (random() >> 24);
+
+            wobbleton::test::ScriptReader reader (script.data(), script.size());
+            wobbleton::test::HostileSession session (*plugin, parameters, options);
+            EXPECT_TRUE (session.play (reader)) << session.failure();
+            EXPECT_GT (session.blocksPlayed(), 50);
+            plugin->releaseResources();
+        }
+    }
 }
 
 // Sample rate, block size and tempo vary with the case; mono layouts only where the format has
