@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14 xvfb x11-utils imagemagick)
+packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14 xvfb x11-utils imagemagick
+          libjack-jackd2-dev jackd2)
 
 missing=()
 for package in "${packages[@]}"; do
