@@ -85,6 +85,12 @@ void FakeDevice::stop()
         oldCallback->audioDeviceStopped();
 }
 
+void FakeDevice::goAway()
+{
+    stop();
+    opened = false;
+}
+
 double FakeDevice::getCurrentSampleRate()
 {
     return mainDescription().reportsZeroSampleRate ? 0.0 : sampleRate;
