@@ -146,7 +146,7 @@ TEST (DeviceChanges, ChoosingInputChannelsOpensTheDeviceWithExactlyThoseChannels
     }
 }
 
-TEST (DeviceChanges, DeviceButtonsAreMadeAgainForTheDeviceOfANewType)
+TEST (DeviceChanges, ANewTypeGetsAPanelOfItsOwnWithTheDeviceButtonsOfItsDevice)
 {
     // The studio type's device has its own control panel, the other type's has none.
     SelectorRig rig (typesOf (typeWith ("Plain Audio", { outputDevice ("Plain Out") }),
@@ -158,17 +158,40 @@ TEST (DeviceChanges, DeviceButtonsAreMadeAgainForTheDeviceOfANewType)
 
     struct Step
     {
+        const char* how;
         int typeId;
         juce::String device;
         bool expectDeviceButtons;
     };
 
-    for (const auto& step : { Step { 2, "Studio Out", true }, Step { 1, "Plain Out", false }, Step { 2, "Studio Out", true } })
+    const Step steps[] = {
+        { "chosen in the selector", 2, "Studio Out", true },
+        { "chosen in the selector", 1, "Plain Out", false },
+        { "switched by another window", 2, "Studio Out", true },
+        { "switched by another window", 1, "Plain Out", false },
+    };
+
+    for (const auto& step : steps)
     {
-        SCOPED_TRACE (step.device);
+        SCOPED_TRACE (juce::String (step.how) + ": " + step.device);
         rig.manager.closeAudioDevice();  // the manager pauses when it switches types with a device open
-        typeChoice.setSelectedId (step.typeId, juce::sendNotificationSync);
-        comboLabelled (*rig.panel(), "Output")->setText (step.device, juce::sendNotificationSync);
+
+        if (juce::String (step.how) == "chosen in the selector")
+        {
+            typeChoice.setSelectedId (step.typeId, juce::sendNotificationSync);
+        }
+        else
+        {
+            rig.manager.setCurrentAudioDeviceType (typeChoice.getItemText (step.typeId - 1), true);
+            rig.deliverChanges();
+        }
+
+        ASSERT_NE (rig.panel(), nullptr);
+        EXPECT_EQ (typeChoice.getSelectedId(), step.typeId);
+        auto& outputBox = *comboLabelled (*rig.panel(), "Output");
+        EXPECT_EQ (deviceNamesIn (outputBox), (std::vector<juce::String> { step.device, "<< none >>" }));
+
+        outputBox.setText (step.device, juce::sendNotificationSync);
         rig.deliverChanges();
 
         ASSERT_NE (rig.manager.getCurrentAudioDevice(), nullptr);
