@@ -150,7 +150,7 @@ TEST (DeviceChanges, ANewTypeGetsAPanelOfItsOwnWithTheDeviceButtonsOfItsDevice)
 {
     // The studio type's device has its own control panel, the other type's has none.
     SelectorRig rig (typesOf (typeWith ("Plain Audio", { outputDevice ("Plain Out") }),
-                              typeWith ("Studio Audio", { outputDevice ("Studio Out", true) })));
+                              typeWith ("Studio Audio", { outputDevice ("Studio Out", true), outputDevice ("Studio Spare") })));
     ASSERT_EQ (rig.manager.open ("Plain Out", {}, 48000.0, 256, 0, 2), juce::String());
     auto& selector = rig.build ({});
     selector.stopTimer();
@@ -166,6 +166,8 @@ TEST (DeviceChanges, ANewTypeGetsAPanelOfItsOwnWithTheDeviceButtonsOfItsDevice)
 
     const Step steps[] = {
         { "chosen in the selector", 2, "Studio Out", true },
+        { "chosen in the panel", 2, "Studio Spare", false },
+        { "chosen in the panel", 2, "Studio Out", true },
         { "chosen in the selector", 1, "Plain Out", false },
         { "switched by another window", 2, "Studio Out", true },
         { "switched by another window", 1, "Plain Out", false },
@@ -174,13 +176,15 @@ TEST (DeviceChanges, ANewTypeGetsAPanelOfItsOwnWithTheDeviceButtonsOfItsDevice)
     for (const auto& step : steps)
     {
         SCOPED_TRACE (juce::String (step.how) + ": " + step.device);
-        rig.manager.closeAudioDevice();  // the manager pauses when it switches types with a device open
+        const juce::String how (step.how);
+        if (how != "chosen in the panel")
+            rig.manager.closeAudioDevice();  // the manager pauses when it switches types with a device open
 
-        if (juce::String (step.how) == "chosen in the selector")
+        if (how == "chosen in the selector")
         {
             typeChoice.setSelectedId (step.typeId, juce::sendNotificationSync);
         }
-        else
+        else if (how == "switched by another window")
         {
             rig.manager.setCurrentAudioDeviceType (typeChoice.getItemText (step.typeId - 1), true);
             rig.deliverChanges();
@@ -189,7 +193,9 @@ TEST (DeviceChanges, ANewTypeGetsAPanelOfItsOwnWithTheDeviceButtonsOfItsDevice)
         ASSERT_NE (rig.panel(), nullptr);
         EXPECT_EQ (typeChoice.getSelectedId(), step.typeId);
         auto& outputBox = *comboLabelled (*rig.panel(), "Output");
-        EXPECT_EQ (deviceNamesIn (outputBox), (std::vector<juce::String> { step.device, "<< none >>" }));
+        const std::vector<juce::String> plainNames { "Plain Out", "<< none >>" },
+                                         studioNames { "Studio Out", "Studio Spare", "<< none >>" };
+        EXPECT_EQ (deviceNamesIn (outputBox), step.typeId == 1 ? plainNames : studioNames);
 
         outputBox.setText (step.device, juce::sendNotificationSync);
         rig.deliverChanges();
@@ -220,7 +226,7 @@ TEST (DeviceChanges, ADeviceThatStopsByItselfLeavesTheBoxesSayingWhyAndNothingTh
         selector.stopTimer();
         const int scansBefore = typeRef.log.scans;
 
-        typeRef.devices.clear();  // the server is gone: a new scan finds nothing
+        typeRef.serverGone = true;  // a new scan finds nothing
         rig.manager.fakeDevice()->goAway();
         rig.deliverChanges();
 

@@ -136,6 +136,9 @@ juce::StringArray FakeDeviceType::getDeviceNames (bool wantInputNames) const
 {
     juce::StringArray names;
 
+    if (serverGone)
+        return names;
+
     for (const auto& description : devices)
         if (! separate || ! (wantInputNames ? description.inputChannels : description.outputChannels).isEmpty())
             names.add (description.name);

@@ -110,6 +110,7 @@ public:
 
     FakeDeviceLog log;
     std::vector<FakeDeviceDescription> devices;
+    bool serverGone = false;  // lists no device, as a type does whose server went away
 
 private:
     const bool separate;
