@@ -26,6 +26,7 @@
 #include <X11/Xutil.h>
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -135,6 +136,9 @@ struct Probe
     std::vector<std::vector<float>> signal, recorded;  // made before the clients start
     std::atomic<bool> playing { false };
     std::atomic<size_t> playPosition { 0 }, recordPosition { 0 };
+    std::atomic<int> xruns { 0 };
+
+    static int countXrun (void* arg) { ++static_cast<Probe*> (arg)->xruns; return 0; }
 
     static int processSource (jack_nframes_t n, void* arg) { static_cast<Probe*> (arg)->play (n); return 0; }
     static int processSink (jack_nframes_t n, void* arg) { static_cast<Probe*> (arg)->record (n); return 0; }
@@ -222,6 +226,7 @@ int run (const juce::String& sourceName, const juce::String& sinkName, const juc
 
     jack_set_process_callback (probe.source, Probe::processSource, &probe);
     jack_set_process_callback (probe.sink, Probe::processSink, &probe);
+    jack_set_xrun_callback (probe.sink, Probe::countXrun, &probe);
     if (jack_activate (probe.source) != 0 || jack_activate (probe.sink) != 0)
         return fail ("cannot activate the probe's clients");
     std::cout << "probe ready: " << sourceName << " and " << sinkName << std::endl;
@@ -238,13 +243,36 @@ int run (const juce::String& sourceName, const juce::String& sinkName, const juc
 
     std::cout << "the Standalone is connected; letting it settle" << std::endl;
     std::this_thread::sleep_for (std::chrono::seconds (2));
-    probe.playing = true;
 
-    while (probe.recordPosition.load() < probe.recorded[0].size())
+    // A cycle that a client did not finish in time (a busy machine) loses audio somewhere in the
+    // graph: such a take is played again, after a second of silence that clears the effect.
+    constexpr int maxTakes = 10;
+    for (int take = 1;; ++take)
     {
-        if (pastDeadline())
-            return fail ("recording did not finish in time");
-        std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        const auto xrunsBefore = probe.xruns.load();
+        probe.playing = true;
+
+        while (probe.recordPosition.load() < probe.recorded[0].size())
+        {
+            if (pastDeadline())
+                return fail ("recording did not finish in time");
+            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+        }
+
+        probe.playing = false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));  // no cycle still running
+        if (probe.xruns.load() == xrunsBefore)
+            break;
+
+        std::cout << "take " << take << " had " << (probe.xruns.load() - xrunsBefore) << " xruns" << std::endl;
+        if (take == maxTakes)
+            return fail ("every take had xruns");
+
+        probe.playPosition = 0;
+        probe.recordPosition = 0;
+        for (auto& channel : probe.recorded)
+            std::fill (channel.begin(), channel.end(), 0.0f);
+        std::this_thread::sleep_for (std::chrono::seconds (1));
     }
 
     juce::AudioBuffer<float> recorded (numChannels, (int) probe.recorded[0].size());

@@ -128,7 +128,9 @@ quit_standalone "without a JACK server"
 echo "no server: the Standalone ran and quit"
 
 # --- 2. through the effect ---------------------------------------------------------------------
-jackd -n "$server" -r -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
+# Synchronous mode with a long client timeout: on a busy machine the server waits for a slow
+# client instead of skipping it (the probe plays a take again if a cycle is lost all the same).
+jackd -n "$server" -r -S -t 5000 -d dummy -r 48000 -p 256 > jackd.log 2>&1 &
 jackd_pid=$!
 for _ in $(seq 1 40); do
     jack_lsp > /dev/null 2>&1 && break

@@ -252,7 +252,7 @@ TEST (DeviceChanges, ADeviceThatStopsByItselfLeavesTheBoxesSayingWhyAndNothingTh
     }
 }
 
-TEST (DeviceChanges, WithoutAJackServerTheRealJackTypeSaysSoAtOnce)
+TEST (DeviceChanges, JackIsOfferedAndWithoutAServerItsPanelSaysSoAtOnce)
 {
     // A server name no one uses: the framework's JACK type finds no server behind it.
     const auto serverName = "wobbleton-none-" + juce::String (juce::Random::getSystemRandom().nextInt64());
@@ -262,11 +262,15 @@ TEST (DeviceChanges, WithoutAJackServerTheRealJackTypeSaysSoAtOnce)
         ~RestoreServerName() { ::unsetenv ("JACK_DEFAULT_SERVER"); }
     } restore;
 
+    // JACK is offered beside ALSA.
     juce::AudioDeviceManager manager;
-    manager.getAvailableDeviceTypes();  // made on first asking
+    juce::StringArray typeNames;
+    for (auto* type : manager.getAvailableDeviceTypes())
+        typeNames.add (type->getTypeName());
+    EXPECT_EQ (typeNames, (juce::StringArray { "ALSA", "JACK" }));
+
     manager.setCurrentAudioDeviceType ("JACK", true);
-    if (manager.getCurrentAudioDeviceType() != "JACK")
-        GTEST_SKIP() << "built without the JACK device type";
+    ASSERT_EQ (manager.getCurrentAudioDeviceType(), "JACK");
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     Tavlen::LookAndFeel look;
