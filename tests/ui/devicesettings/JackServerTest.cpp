@@ -43,7 +43,8 @@ public:
     ~DummyJackServer()
     {
         stop();
-        ::unsetenv ("JACK_DEFAULT_SERVER");
+        for (const auto* variable : { "JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER", "JACK_NO_AUDIO_RESERVATION" })
+            ::unsetenv (variable);
         // A client whose server went away never closes: its semaphore stays behind.
         for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "jack_sem.*_" + name + "_*"))
             file.deleteFile();
