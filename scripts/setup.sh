@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
-packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev libsndfile1-dev sox clang libclang-rt-14-dev llvm-14 xvfb x11-utils xdotool imagemagick libpugixml-dev)
+packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14
+          xvfb x11-utils xdotool imagemagick libsndfile1-dev sox libpugixml-dev libjack-jackd2-dev jackd2)
 
 missing=()
 for package in "${packages[@]}"; do

@@ -17,7 +17,8 @@ AudioDeviceSelectorComponent::AudioDeviceSelectorComponent (juce::AudioDeviceMan
                                                             int minOutputChannelsToUse, int maxOutputChannelsToUse,
                                                             bool showMidiInputOptions, bool showMidiOutputSelector,
                                                             bool showChannelsAsStereoPairsToUse,
-                                                            bool hideAdvancedOptionsWithButtonToUse)
+                                                            bool hideAdvancedOptionsWithButtonToUse,
+                                                            MidiDeviceAccess& midiDevicesToUse)
     : deviceManager (dm),
       itemHeight (24),
       minOutputChannels (minOutputChannelsToUse),
@@ -25,7 +26,8 @@ AudioDeviceSelectorComponent::AudioDeviceSelectorComponent (juce::AudioDeviceMan
       minInputChannels (minInputChannelsToUse),
       maxInputChannels (maxInputChannelsToUse),
       showChannelsAsStereoPairs (showChannelsAsStereoPairsToUse),
-      hideAdvancedOptionsWithButton (hideAdvancedOptionsWithButtonToUse)
+      hideAdvancedOptionsWithButton (hideAdvancedOptionsWithButtonToUse),
+      midiDevices (midiDevicesToUse)
 {
     const auto& types = deviceManager.getAvailableDeviceTypes();
 
@@ -47,7 +49,7 @@ AudioDeviceSelectorComponent::AudioDeviceSelectorComponent (juce::AudioDeviceMan
     if (showMidiInputOptions)
     {
         midiInputsList = std::make_unique<MidiInputSelectorComponentListBox> (
-            deviceManager, "(" + juce::translate ("No MIDI inputs available") + ")");
+            deviceManager, midiDevices, "(" + juce::translate ("No MIDI inputs available") + ")");
         addAndMakeVisible (midiInputsList.get());
 
         midiInputsLabel = std::make_unique<juce::Label> (juce::String(), juce::translate ("MIDI inputs"));
@@ -97,6 +99,9 @@ juce::ListBox* AudioDeviceSelectorComponent::getMidiInputSelector() const noexce
 //==============================================================================
 void AudioDeviceSelectorComponent::resized()
 {
+    // Placing the panel below reports back through childBoundsChanged.
+    const juce::ScopedValueSetter<bool> layingOut (isLayingOut, true);
+
     juce::Rectangle<int> r (proportionOfWidth (0.35f), 15, proportionOfWidth (0.6f), 3000);
     const auto space = itemHeight / 4;
 
@@ -140,6 +145,12 @@ void AudioDeviceSelectorComponent::resized()
 
     r.removeFromTop (itemHeight);
     setSize (getWidth(), r.getY());
+}
+
+void AudioDeviceSelectorComponent::childBoundsChanged (juce::Component* child)
+{
+    if (child != nullptr && child == audioDeviceSettingsComp.get() && ! isLayingOut)
+        resized();
 }
 
 //==============================================================================
@@ -197,12 +208,12 @@ void AudioDeviceSelectorComponent::updateAllControls()
     {
         midiOutputSelector->clear();
 
-        currentMidiOutputs = juce::MidiOutput::getAvailableDevices();
+        currentMidiOutputs = midiDevices.getAvailableOutputs();
 
         midiOutputSelector->addItem (getNoDeviceString(), -1);
         midiOutputSelector->addSeparator();
 
-        const auto defaultOutputIdentifier = deviceManager.getDefaultMidiOutputIdentifier();
+        const auto defaultOutputIdentifier = midiDevices.getDefaultOutputIdentifier (deviceManager);
 
         for (int i = 0; i < currentMidiOutputs.size(); ++i)
         {
@@ -232,9 +243,9 @@ void AudioDeviceSelectorComponent::updateMidiOutput()
     const auto selectedId = midiOutputSelector->getSelectedId();
 
     if (selectedId == -1)
-        deviceManager.setDefaultMidiOutputDevice ({});
+        midiDevices.setDefaultOutput (deviceManager, {});
     else
-        deviceManager.setDefaultMidiOutputDevice (currentMidiOutputs[selectedId - 1].identifier);
+        midiDevices.setDefaultOutput (deviceManager, currentMidiOutputs[selectedId - 1].identifier);
 }
 
 void AudioDeviceSelectorComponent::handleBluetoothButton()

@@ -7,6 +7,8 @@
 // settings of its own: it refreshes from the manager on every change message and once a second,
 // and decides its own height; the hosting window gives it its width. Message thread only.
 
+#include "ui/devicesettings/MidiDeviceAccess.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -19,13 +21,15 @@ class AudioDeviceSelectorComponent : public juce::Component,
                                      public juce::Timer
 {
 public:
-    // The manager must outlive the selector. The caller keeps 0 <= minimum <= maximum for the
-    // inputs and for the outputs.
+    // The manager (and midiDevices) must outlive the selector. The caller keeps
+    // 0 <= minimum <= maximum for the inputs and for the outputs. The MIDI lists show the
+    // system's devices unless another source of MIDI devices is handed in.
     AudioDeviceSelectorComponent (juce::AudioDeviceManager& deviceManager,
                                   int minInputChannels, int maxInputChannels,
                                   int minOutputChannels, int maxOutputChannels,
                                   bool showMidiInputOptions, bool showMidiOutputSelector,
-                                  bool showChannelsAsStereoPairs, bool hideAdvancedOptionsWithButton);
+                                  bool showChannelsAsStereoPairs, bool hideAdvancedOptionsWithButton,
+                                  MidiDeviceAccess& midiDevices = MidiDeviceAccess::system());
     ~AudioDeviceSelectorComponent() override;
 
     // The height of one control row (24 at first); lays the selector out at once.
@@ -37,6 +41,10 @@ public:
 
     // Lays the controls out from the top and sets the selector's height to what they use.
     void resized() override;
+    // The settings panel sets its own height (advanced settings shown or hidden, controls made or
+    // deleted); the rows below it move with it at once, so that nothing overlaps until the next
+    // refresh.
+    void childBoundsChanged (juce::Component* child) override;
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
     void timerCallback() override;
@@ -50,6 +58,9 @@ private:
     void updateDeviceType();
     void updateMidiOutput();
     void handleBluetoothButton();
+
+    MidiDeviceAccess& midiDevices;
+    bool isLayingOut = false;
 
     std::unique_ptr<juce::ComboBox> deviceTypeDropDown;
     std::unique_ptr<juce::Label> deviceTypeDropDownLabel;

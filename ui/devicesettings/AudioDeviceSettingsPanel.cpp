@@ -10,6 +10,26 @@ namespace
 {
 juce::String getNoDeviceString() { return "<< " + juce::translate ("none") + " >>"; }
 
+// What a device box shows when its type finds no device at all. A JACK type finds none exactly
+// when no JACK server runs, which the user can fix.
+juce::String getNoDevicesFoundString (const juce::AudioIODeviceType& type)
+{
+    return type.getTypeName() == "JACK" ? "(" + juce::translate ("JACK server not running") + ")"
+                                        : "(" + juce::translate ("no devices found") + ")";
+}
+
+// A device that stopped by itself: its server went away (JACK) and it cannot play again.
+bool hasStopped (juce::AudioIODevice* device)
+{
+    return device != nullptr && ! device->isOpen();
+}
+
+juce::AudioIODevice* getRunningDevice (juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    return hasStopped (device) ? nullptr : device;
+}
+
 int getLowestY (const juce::Component& parent)
 {
     int y = 0;
@@ -52,13 +72,19 @@ AudioDeviceSettingsPanel::~AudioDeviceSettingsPanel()
 //==============================================================================
 void AudioDeviceSettingsPanel::updateAllControls()
 {
+    // An empty list may only mean that the server was not running at the last scan, and a
+    // stopped device means that it went away since: the lists are read again.
+    if (hasStopped (setup.manager->getCurrentAudioDevice())
+        || (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty()))
+        type.scanForDevices();
+
     updateOutputsComboBox();
     updateInputsComboBox();
 
     updateControlPanelButton();
     updateResetButton();
 
-    if (auto* currentDevice = setup.manager->getCurrentAudioDevice())
+    if (auto* currentDevice = getRunningDevice (*setup.manager))
     {
         if (setup.maxNumOutputChannels > 0
             && setup.minNumOutputChannels < currentDevice->getOutputChannelNames().size())
@@ -117,11 +143,9 @@ void AudioDeviceSettingsPanel::updateAllControls()
         sampleRateDropDown.reset();
         bufferSizeDropDown.reset();
 
-        if (outputDeviceDropDown != nullptr)
-            outputDeviceDropDown->setSelectedId (-1, juce::dontSendNotification);
-
-        if (inputDeviceDropDown != nullptr)
-            inputDeviceDropDown->setSelectedId (-1, juce::dontSendNotification);
+        // None, or why there is none to choose.
+        showCorrectDeviceName (outputDeviceDropDown.get(), false);
+        showCorrectDeviceName (inputDeviceDropDown.get(), true);
     }
 
     sendLookAndFeelChange();
@@ -299,7 +323,7 @@ void AudioDeviceSettingsPanel::updateInputsComboBox()
 
 void AudioDeviceSettingsPanel::updateControlPanelButton()
 {
-    auto* currentDevice = setup.manager->getCurrentAudioDevice();
+    auto* currentDevice = getRunningDevice (*setup.manager);
     showUIButton.reset();
 
     if (currentDevice != nullptr && currentDevice->hasControlPanel())
@@ -316,7 +340,7 @@ void AudioDeviceSettingsPanel::updateControlPanelButton()
 
 void AudioDeviceSettingsPanel::updateResetButton()
 {
-    if (auto* currentDevice = setup.manager->getCurrentAudioDevice(); currentDevice != nullptr && currentDevice->hasControlPanel())
+    if (auto* currentDevice = getRunningDevice (*setup.manager); currentDevice != nullptr && currentDevice->hasControlPanel())
     {
         if (resetDeviceButton == nullptr)
         {
@@ -412,9 +436,13 @@ void AudioDeviceSettingsPanel::showCorrectDeviceName (juce::ComboBox* box, bool 
     if (box == nullptr)
         return;
 
-    const auto index = type.getIndexOfDevice (setup.manager->getCurrentAudioDevice(), isInput);
+    const auto index = type.getIndexOfDevice (getRunningDevice (*setup.manager), isInput);
 
-    box->setSelectedId (index < 0 ? -1 : index + 1, juce::dontSendNotification);
+    // The none item is the only one: the box says why instead (no item is selected then).
+    if (index < 0 && box->getNumItems() <= 1)
+        box->setText (getNoDevicesFoundString (type), juce::dontSendNotification);
+    else
+        box->setSelectedId (index < 0 ? -1 : index + 1, juce::dontSendNotification);
 
     if (testButton != nullptr && ! isInput)
         testButton->setEnabled (index >= 0);
@@ -429,13 +457,14 @@ void AudioDeviceSettingsPanel::updateConfig (bool updateOutputDevice, bool updat
 
     if (updateOutputDevice || updateInputDevice)
     {
+        // No selection (a box that shows why it lists no device) names no device either.
         if (outputDeviceDropDown != nullptr)
-            config.outputDeviceName = outputDeviceDropDown->getSelectedId() < 0 ? juce::String()
-                                                                                : outputDeviceDropDown->getText();
+            config.outputDeviceName = outputDeviceDropDown->getSelectedId() <= 0 ? juce::String()
+                                                                                 : outputDeviceDropDown->getText();
 
         if (inputDeviceDropDown != nullptr)
-            config.inputDeviceName = inputDeviceDropDown->getSelectedId() < 0 ? juce::String()
-                                                                              : inputDeviceDropDown->getText();
+            config.inputDeviceName = inputDeviceDropDown->getSelectedId() <= 0 ? juce::String()
+                                                                               : inputDeviceDropDown->getText();
 
         if (! type.hasSeparateInputsAndOutputs())
             config.inputDeviceName = config.outputDeviceName;

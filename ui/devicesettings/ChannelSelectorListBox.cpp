@@ -126,16 +126,12 @@ void ChannelList::flipBit (juce::BigInteger& channels, int index, int minNumber,
 }
 
 //==============================================================================
-void ChannelList::paint (juce::Graphics& g)
+void ChannelList::paintOverChildren (juce::Graphics& g)
 {
-    juce::ListBox::paint (g);
+    juce::ListBox::paintOverChildren (g);
 
     if (items.isEmpty())
-    {
-        g.setColour (juce::Colours::grey);
-        g.setFont (0.5f * (float) getRowHeight());
-        g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
-    }
+        drawNoItemsMessage (g, *this, noItemsMessage);
 }
 
 int ChannelList::getNumRows()

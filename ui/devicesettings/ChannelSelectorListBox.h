@@ -43,7 +43,8 @@ public:
     static void flipBit (juce::BigInteger& channels, int index, int minNumber, int maxNumber);
 
     //==============================================================================
-    void paint (juce::Graphics& g) override;
+    // The list, then the empty-list message over it (and over the list's viewport).
+    void paintOverChildren (juce::Graphics& g) override;
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;

@@ -18,4 +18,11 @@ void drawTextLayout (juce::Graphics& g, juce::Component& owner, const juce::Stri
     textLayout.createLayout (attributedString, (float) textBounds.getWidth(), (float) textBounds.getHeight());
     textLayout.draw (g, textBounds.toFloat());
 }
+
+void drawNoItemsMessage (juce::Graphics& g, const juce::ListBox& list, const juce::String& message)
+{
+    g.setColour (juce::Colours::grey);
+    g.setFont (0.5f * (float) list.getRowHeight());
+    g.drawText (message, 0, 0, list.getWidth(), list.getHeight() / 2, juce::Justification::centred, true);
+}
 } // namespace Tavlen

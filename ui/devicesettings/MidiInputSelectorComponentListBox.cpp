@@ -6,8 +6,9 @@ namespace Tavlen
 {
 using MidiList = AudioDeviceSelectorComponent::MidiInputSelectorComponentListBox;
 
-MidiList::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& dm, const juce::String& noItemsText)
-    : juce::ListBox ({}, nullptr), deviceManager (dm), noItemsMessage (noItemsText)
+MidiList::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& dm, MidiDeviceAccess& midiDeviceAccess,
+                                              const juce::String& noItemsText)
+    : juce::ListBox ({}, nullptr), deviceManager (dm), midiDevices (midiDeviceAccess), noItemsMessage (noItemsText)
 {
     updateDevices();
     setModel (this);
@@ -16,19 +17,15 @@ MidiList::MidiInputSelectorComponentListBox (juce::AudioDeviceManager& dm, const
 
 void MidiList::updateDevices()
 {
-    items = juce::MidiInput::getAvailableDevices();
+    items = midiDevices.getAvailableInputs();
 }
 
-void MidiList::paint (juce::Graphics& g)
+void MidiList::paintOverChildren (juce::Graphics& g)
 {
-    juce::ListBox::paint (g);
+    juce::ListBox::paintOverChildren (g);
 
     if (items.isEmpty())
-    {
-        g.setColour (juce::Colours::grey);
-        g.setFont (0.5f * (float) getRowHeight());
-        g.drawText (noItemsMessage, 0, 0, getWidth(), getHeight() / 2, juce::Justification::centred, true);
-    }
+        drawNoItemsMessage (g, *this, noItemsMessage);
 }
 
 int MidiList::getNumRows()
@@ -45,7 +42,7 @@ void MidiList::paintListBoxItem (int row, juce::Graphics& g, int width, int heig
         g.fillAll (findColour (juce::TextEditor::highlightColourId).withMultipliedAlpha (0.3f));
 
     const auto& item = items.getReference (row);
-    const bool enabled = deviceManager.isMidiInputDeviceEnabled (item.identifier);
+    const bool enabled = midiDevices.isInputEnabled (deviceManager, item.identifier);
 
     // The tick column is one row height wide.
     const auto x = getRowHeight();
@@ -82,6 +79,6 @@ void MidiList::flipEnablement (int row)
 
     // The manager's change message refreshes and repaints the list.
     const auto identifier = items[row].identifier;
-    deviceManager.setMidiInputDeviceEnabled (identifier, ! deviceManager.isMidiInputDeviceEnabled (identifier));
+    midiDevices.setInputEnabled (deviceManager, identifier, ! midiDevices.isInputEnabled (deviceManager, identifier));
 }
 } // namespace Tavlen

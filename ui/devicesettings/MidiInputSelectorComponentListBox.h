@@ -13,13 +13,15 @@ class AudioDeviceSelectorComponent::MidiInputSelectorComponentListBox : public j
 {
 public:
     // noItemsText is drawn over the empty list.
-    MidiInputSelectorComponentListBox (juce::AudioDeviceManager& deviceManager, const juce::String& noItemsText);
+    MidiInputSelectorComponentListBox (juce::AudioDeviceManager& deviceManager, MidiDeviceAccess& midiDevices,
+                                       const juce::String& noItemsText);
 
-    // Re-reads the system's MIDI input devices; the caller updates the content.
+    // Re-reads the MIDI input devices; the caller updates the content.
     void updateDevices();
 
     //==============================================================================
-    void paint (juce::Graphics& g) override;
+    // The list, then the empty-list message over it (and over the list's viewport).
+    void paintOverChildren (juce::Graphics& g) override;
 
     int getNumRows() override;
     void paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool rowIsSelected) override;
@@ -32,6 +34,7 @@ private:
     void flipEnablement (int row);
 
     juce::AudioDeviceManager& deviceManager;
+    MidiDeviceAccess& midiDevices;
     const juce::String noItemsMessage;
     juce::Array<juce::MidiDeviceInfo> items;  // row i is items[i]
 

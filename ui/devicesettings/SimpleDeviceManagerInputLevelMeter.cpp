@@ -17,7 +17,10 @@ void SimpleDeviceManagerInputLevelMeter::timerCallback()
     {
         const auto newLevel = (float) inputLevelGetter->getCurrentLevel();
 
-        if (std::abs (level - newLevel) > 0.005f)
+        // Silence always draws dark. The manager's meter drops to exactly 0 once it has decayed
+        // below 0.001, which can be a step smaller than 0.005 from the level last drawn; that
+        // level (cube root: up to 0.17 of the scale) would otherwise stay lit.
+        if (std::abs (level - newLevel) > 0.005f || (newLevel == 0.0f && level != 0.0f))
         {
             level = newLevel;
             repaint();

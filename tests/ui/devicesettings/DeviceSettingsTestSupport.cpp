@@ -1,5 +1,7 @@
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 
+#include <typeinfo>
+
 namespace DeviceTest
 {
 namespace
@@ -124,6 +126,64 @@ void pumpBriefly()
     juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
 }
 
+void MouseOnHost::send (juce::Point<float> p, bool down)
+{
+    const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
+    juce::ModifierKeys::currentModifiers = mods;
+    host.setTopLeftPosition ((juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() - p).roundToInt());
+    host.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
+                                      juce::MouseInputSource::defaultPressure,
+                                      juce::MouseInputSource::defaultOrientation, time);
+}
+
+void MouseOnHost::clickAt (juce::Component& target, juce::Point<int> position, int millisecondsSinceLastClick)
+{
+    const auto p = host.getLocalPoint (&target, position).toFloat();
+    time += millisecondsSinceLastClick;
+    send (p, true);
+    time += 20;
+    send (p, false);
+}
+
+std::vector<juce::String> overlappingControls (juce::Component& selector)
+{
+    struct Placed
+    {
+        juce::Component* control;
+        juce::Rectangle<int> area;
+    };
+
+    std::vector<Placed> placed;
+    std::vector<juce::Component*> parents { &selector };
+
+    if (auto* panel = findFirst<Tavlen::AudioDeviceSettingsPanel> (selector))
+        parents.push_back (panel);
+
+    for (auto* parent : parents)
+        for (auto* child : parent->getChildren())
+            if (child->isVisible() && ! child->getBounds().isEmpty() && dynamic_cast<Tavlen::AudioDeviceSettingsPanel*> (child) == nullptr)
+                placed.push_back ({ child, selector.getLocalArea (parent, child->getBounds()) });
+
+    const auto describe = [] (const Placed& p)
+    {
+        juce::String text = typeid (*p.control).name();
+        if (auto* label = dynamic_cast<juce::Label*> (p.control))
+            text << " \"" << label->getText() << "\"";
+        if (auto* button = dynamic_cast<juce::Button*> (p.control))
+            text << " \"" << button->getButtonText() << "\"";
+        return text << " " << p.area.toString();
+    };
+
+    std::vector<juce::String> overlaps;
+
+    for (size_t i = 0; i < placed.size(); ++i)
+        for (size_t j = i + 1; j < placed.size(); ++j)
+            if (placed[i].area.intersects (placed[j].area))
+                overlaps.push_back (describe (placed[i]) + " overlaps " + describe (placed[j]));
+
+    return overlaps;
+}
+
 //==============================================================================
 SelectorRig::SelectorRig (std::vector<std::unique_ptr<FakeDeviceType>> types)
     : manager (std::move (types))
@@ -138,7 +198,9 @@ Tavlen::AudioDeviceSelectorComponent& SelectorRig::build (const Options& o)
     selector = std::make_unique<Tavlen::AudioDeviceSelectorComponent> (manager, o.minInputs, o.maxInputs,
                                                                        o.minOutputs, o.maxOutputs,
                                                                        o.midiInputs, o.midiOutput,
-                                                                       o.stereoPairs, o.hideAdvanced);
+                                                                       o.stereoPairs, o.hideAdvanced,
+                                                                       o.midiDevices != nullptr ? *o.midiDevices
+                                                                                                : Tavlen::MidiDeviceAccess::system());
     selector->setLookAndFeel (&lookAndFeel);
     selector->setSize (o.width, 10);
     return *selector;

@@ -72,6 +72,29 @@ juce::BigInteger bits (std::initializer_list<int> indices);
 bool pumpUntil (const std::function<bool()>& condition);
 void pumpBriefly();
 
+// Clicks, double clicks and keys on a component shown through a DesktopHost, delivered as the
+// window delivers them. The mouse stays where the system has it and the window moves under it,
+// so every click lands on the same spot of the screen: the clicks' times alone tell a double
+// click from two single ones.
+class MouseOnHost
+{
+public:
+    explicit MouseOnHost (juce::Component& host) : host (host) {}
+
+    // A click at a point of the component; within 100 ms of the last click it is a double click.
+    void clickAt (juce::Component& target, juce::Point<int> position, int millisecondsSinceLastClick = 5000);
+
+private:
+    void send (juce::Point<float> hostPosition, bool down);
+
+    juce::Component& host;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
+
+// Pairs of controls that overlap: every visible child of the selector and of its settings panel
+// (the panel itself excepted) with a non-empty area, in the selector's coordinates.
+std::vector<juce::String> overlappingControls (juce::Component& selector);
+
 // A fake device manager and, once built, a selector on it with a look-and-feel and a width.
 struct SelectorRig
 {
@@ -80,6 +103,7 @@ struct SelectorRig
         int minInputs = 0, maxInputs = 2, minOutputs = 0, maxOutputs = 2;
         bool midiInputs = false, midiOutput = false, stereoPairs = false, hideAdvanced = false;
         int width = 600;
+        Tavlen::MidiDeviceAccess* midiDevices = nullptr;  // the system's when null
     };
 
     explicit SelectorRig (std::vector<std::unique_ptr<FakeDeviceType>> types);

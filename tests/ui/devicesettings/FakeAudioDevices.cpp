@@ -85,6 +85,12 @@ void FakeDevice::stop()
         oldCallback->audioDeviceStopped();
 }
 
+void FakeDevice::goAway()
+{
+    stop();
+    opened = false;
+}
+
 double FakeDevice::getCurrentSampleRate()
 {
     return mainDescription().reportsZeroSampleRate ? 0.0 : sampleRate;
@@ -129,6 +135,9 @@ FakeDeviceType::FakeDeviceType (const juce::String& nameOfType, bool separateInp
 juce::StringArray FakeDeviceType::getDeviceNames (bool wantInputNames) const
 {
     juce::StringArray names;
+
+    if (serverGone)
+        return names;
 
     for (const auto& description : devices)
         if (! separate || ! (wantInputNames ? description.inputChannels : description.outputChannels).isEmpty())

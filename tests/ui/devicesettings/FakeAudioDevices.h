@@ -64,6 +64,10 @@ public:
     bool hasControlPanel() const override;
     bool showControlPanel() override;
 
+    // Stops for good, as a device does whose server went away: the manager hears that its
+    // callback stopped, and the device is no longer open.
+    void goAway();
+
     // Runs the audio callback once: every active input channel carries `input`, and the output
     // of the first active output channel is returned.
     std::vector<float> process (const std::vector<float>& input);
@@ -100,8 +104,13 @@ public:
 
     const FakeDeviceDescription* find (const juce::String& name) const;
 
+    // Tells the type's listeners (the manager) that devices came or went, as a type does when
+    // the system's device list changes.
+    void announceDeviceListChange() { callDeviceChangeListeners(); }
+
     FakeDeviceLog log;
     std::vector<FakeDeviceDescription> devices;
+    bool serverGone = false;  // lists no device, as a type does whose server went away
 
 private:
     const bool separate;

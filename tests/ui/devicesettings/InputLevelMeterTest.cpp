@@ -92,3 +92,41 @@ TEST (InputLevelMeter, FollowsTheInputOnlyWhileShowingAndOnlyWhenItMovedEnough)
     EXPECT_FLOAT_EQ (meter.level, 0.8f);
     host.removeChildComponent (&meter);
 }
+
+TEST (InputLevelMeter, GoesDarkWhenTheInputFallsSilent)
+{
+    FakeDeviceManager manager (typesOf (makeStandardType()));
+    ASSERT_EQ (manager.open ({}, "Desk Mic", 48000.0, 256, 2, 0), juce::String());
+    MeterRecordingLookAndFeel lookAndFeel;
+    Tavlen::SimpleDeviceManagerInputLevelMeter meter (manager);
+    meter.setLookAndFeel (&lookAndFeel);
+    meter.setSize (60, 20);
+    UiTest::DesktopHost host ({ 0, 0, 100, 40 });
+    host.addAndMakeVisible (meter);
+
+    const auto silence = [&] (int numSamples) { manager.fakeDevice()->process (std::vector<float> ((size_t) numSamples, 0.0f)); };
+    const auto drawnValue = [&]
+    {
+        UiTest::snapshot (meter);
+        return lookAndFeel.values.back();
+    };
+
+    // A note, then its decay caught below 0.005 (the manager's meter loses 0.008 % a sample),
+    // then silence: the manager's level drops to 0 from below 0.001.
+    feedInput (manager, 0.6f);
+    meter.timerCallback();
+    silence (62000);
+    meter.timerCallback();
+    ASSERT_GT (meter.level, 0.001f);
+    ASSERT_LT (meter.level, 0.005f);
+    EXPECT_GT (drawnValue(), 0.1f);  // still a visible level on the cube-root scale
+
+    silence (40000);
+    ASSERT_EQ (manager.getInputLevelGetter()->getCurrentLevel(), 0.0);
+    meter.timerCallback();
+    EXPECT_EQ (meter.level, 0.0f);
+    EXPECT_EQ (drawnValue(), 0.0f);
+
+    host.removeChildComponent (&meter);
+    meter.setLookAndFeel (nullptr);
+}

@@ -1,0 +1,162 @@
+// The device panels on the framework's real JACK device, with a JACK server (dummy backend) that
+// the test starts under a name of its own and then kills under the open device.
+#include "ui/devicesettings/DeviceSettingsTestSupport.h"
+
+#include <juce_audio_utils/juce_audio_utils.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+using namespace DeviceTest;
+
+namespace
+{
+// A JACK server with the dummy backend, stopped when this goes, whatever happened in between.
+class DummyJackServer
+{
+public:
+    DummyJackServer() : name ("wobbleton-unit-" + juce::String (juce::Random::getSystemRandom().nextInt64()))
+    {
+        ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
+        ::setenv ("JACK_NO_START_SERVER", "1", 1);
+        ::setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+
+        const std::string nameArg = name.toStdString();
+        const char* argv[] = { "jackd", "-n", nameArg.c_str(), "-r", "-d", "dummy", "-r", "48000", "-p", "256", nullptr };
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (posix_spawnp (&pid, "jackd", &actions, nullptr, const_cast<char**> (argv), environ) != 0)
+            pid = 0;
+        posix_spawn_file_actions_destroy (&actions);
+    }
+
+    ~DummyJackServer()
+    {
+        stop();
+        for (const auto* variable : { "JACK_DEFAULT_SERVER", "JACK_NO_START_SERVER", "JACK_NO_AUDIO_RESERVATION" })
+            ::unsetenv (variable);
+        // A client whose server went away never closes: its semaphore stays behind.
+        for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "jack_sem.*_" + name + "_*"))
+            file.deleteFile();
+        for (const auto& file : juce::File ("/dev/shm").findChildFiles (juce::File::findFiles, false, "jack_" + name + "_*"))
+            file.deleteFile();
+        juce::File ("/dev/shm/jack-" + juce::String ((int) getuid()) + "/" + name).deleteRecursively();
+    }
+
+    bool started() const { return pid > 0; }
+
+    // Stops as a server stops that its user shuts down (killed at once after 5 s).
+    void stop()
+    {
+        if (pid <= 0)
+            return;
+
+        ::kill (pid, SIGTERM);
+        for (int i = 0; i < 100 && ::waitpid (pid, nullptr, WNOHANG) == 0; ++i)
+            juce::Thread::sleep (50);
+
+        if (::waitpid (pid, nullptr, WNOHANG) == 0)
+        {
+            ::kill (pid, SIGKILL);
+            ::waitpid (pid, nullptr, 0);
+        }
+
+        pid = 0;
+    }
+
+    const juce::String name;
+
+private:
+    pid_t pid = 0;
+};
+
+juce::AudioIODeviceType* jackTypeOf (juce::AudioDeviceManager& manager)
+{
+    for (auto* type : manager.getAvailableDeviceTypes())
+        if (type->getTypeName() == "JACK")
+            return type;
+    return nullptr;
+}
+} // namespace
+
+TEST (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAway)
+{
+    if (! juce::File ("/usr/bin/jackd").existsAsFile())
+        GTEST_SKIP() << "jackd is not installed (package jackd2)";
+
+    DummyJackServer server;
+    ASSERT_TRUE (server.started());
+
+    juce::AudioDeviceManager manager;
+    auto* jack = jackTypeOf (manager);
+    ASSERT_NE (jack, nullptr);
+
+    for (int i = 0; i < 100 && ! jack->getDeviceNames (false).contains ("system"); ++i)
+    {
+        juce::Thread::sleep (50);
+        jack->scanForDevices();
+    }
+    ASSERT_TRUE (jack->getDeviceNames (false).contains ("system")) << "the server did not come up";
+
+    manager.setCurrentAudioDeviceType ("JACK", true);
+    auto setup = manager.getAudioDeviceSetup();
+    setup.outputDeviceName = setup.inputDeviceName = "system";
+    setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
+    ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+    manager.dispatchPendingMessages();
+
+    // Ours and the framework's own selector (which the Standalone's settings dialog shows).
+    Tavlen::LookAndFeel look;
+    Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
+    selector.setLookAndFeel (&look);
+    selector.setSize (600, 10);
+    juce::AudioDeviceSelectorComponent frameworkSelector (manager, 0, 2, 0, 2, false, false, false, false);
+    frameworkSelector.setSize (600, 400);
+
+    auto* panel = findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
+    ASSERT_NE (panel, nullptr);
+    EXPECT_EQ (comboLabelled (selector, "Audio device type")->getText(), "JACK");
+    EXPECT_EQ (comboLabelled (*panel, "Output")->getText(), "system");
+    EXPECT_EQ (comboLabelled (*panel, "Sample rate")->getText(), "48000 Hz");
+    EXPECT_EQ (comboLabelled (*panel, "Audio buffer size")->getText(), "256 samples (5.3 ms)");
+
+    server.stop();
+
+    // The device learns it from its server connection and stops; the manager's change message follows.
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen()
+           && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    ASSERT_FALSE (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen());
+    pumpBriefly();
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    EXPECT_EQ (comboLabelled (*panel, "Output")->getText(), "(JACK server not running)");
+    EXPECT_EQ (comboLabelled (*panel, "Input")->getText(), "(JACK server not running)");
+    EXPECT_EQ (captionReading (*panel, "Sample rate"), nullptr);
+    EXPECT_TRUE (overlappingControls (selector).empty());
+
+    // Both selectors still draw and refresh, and a new one opens, all without waiting on the server.
+    selector.timerCallback();
+    EXPECT_FALSE (selector.createComponentSnapshot (selector.getLocalBounds()).isNull());
+    EXPECT_FALSE (frameworkSelector.createComponentSnapshot (frameworkSelector.getLocalBounds()).isNull());
+    Tavlen::AudioDeviceSelectorComponent another (manager, 0, 2, 0, 2, false, false, false, false);
+    another.setLookAndFeel (&look);
+    another.setSize (600, 10);
+    EXPECT_EQ (comboLabelled (*findFirst<Tavlen::AudioDeviceSettingsPanel> (another), "Output")->getText(),
+               "(JACK server not running)");
+    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
+
+    another.setLookAndFeel (nullptr);
+    selector.setLookAndFeel (nullptr);
+}
