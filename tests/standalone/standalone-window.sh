@@ -9,7 +9,6 @@
 # Exit 77 (skipped) when the display tools are missing; 1 on a failure. Never longer than ~60 s.
 set -u
 
-readonly window_title="Brenvik Wobbleton"
 readonly window_wait_s=30
 readonly paint_wait_s=10
 
@@ -29,27 +28,12 @@ window_shot="${screenshot%.png}-window.png"
 
 rm -rf "$home" "$screenshot" "$window_shot"
 mkdir -p "$home"
+. "$(dirname "$0")/standalone-driver.sh"   # window_title, end_app, fail
 
 HOME="$home" "$app" > "$home/standalone.log" 2>&1 &
 app_pid=$!
 
-end_app() {
-    kill "$app_pid" 2> /dev/null || return 0
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        kill -0 "$app_pid" 2> /dev/null || return 0
-        sleep 0.2
-    done
-    kill -9 "$app_pid" 2> /dev/null
-    wait "$app_pid" 2> /dev/null
-}
 trap end_app EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- application output:"
-    tail -20 "$home/standalone.log"
-    exit 1
-}
 
 # The window: its id from the root window's tree, once the application has mapped it.
 window_id=""
