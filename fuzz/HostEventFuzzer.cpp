@@ -8,6 +8,7 @@
 // Run:   HostEventFuzzer -max_total_time=300 new-corpus/ fuzz/host-events-corpus/
 // Seeds: HostEventFuzzer -write_seed_corpus=1 fuzz/host-events-corpus/ (rewrites the seed files)
 #include "processor/BrenvikWobbletonAudioProcessor.h"
+#include "SeedCorpusOption.h"
 
 #include "helpers/HostileSession.h"
 
@@ -125,15 +126,7 @@ void writeSeedCorpus (const juce::File& folder)
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i)
-    {
-        if (std::strcmp ((*argv)[i], "-write_seed_corpus=1") == 0 && i + 1 < *argc)
-        {
-            writeSeedCorpus (juce::File::getCurrentWorkingDirectory().getChildFile ((*argv)[i + 1]));
-            std::exit (0);
-        }
-    }
-
+    handleWriteSeedCorpusOption (*argc, *argv, writeSeedCorpus);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 // Run:   StateFuzzer -max_total_time=300 -dict=fuzz/state.dict new-corpus/ fuzz/corpus/
 // Seeds: StateFuzzer -write_seed_corpus=1 fuzz/corpus/ (rewrites the committed seed files)
 #include "processor/BrenvikWobbletonAudioProcessor.h"
+#include "SeedCorpusOption.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,15 +183,7 @@ void writeSeedCorpus (const juce::File& folder)
 
 extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
 {
-    for (int i = 1; i < *argc; ++i)
-    {
-        if (std::strcmp ((*argv)[i], "-write_seed_corpus=1") == 0 && i + 1 < *argc)
-        {
-            writeSeedCorpus (juce::File::getCurrentWorkingDirectory().getChildFile ((*argv)[i + 1]));
-            std::exit (0);
-        }
-    }
-
+    handleWriteSeedCorpusOption (*argc, *argv, writeSeedCorpus);
     return 0;
 }
 
