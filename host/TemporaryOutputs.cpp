@@ -114,18 +114,45 @@ bool TemporaryOutputs::commit (juce::String& error)
         }
     }
 
+    // Each existing target gets a second name (a hard link) before anything is renamed, so that a
+    // rename failing part-way can put back the files already replaced: all targets change, or none.
     const InterruptCleanup::Blocker blocker;
-    for (auto& output : outputs_)
+    std::vector<juce::File> keptOriginals (outputs_.size());
+    for (size_t i = 0; i < outputs_.size(); ++i)
     {
+        const auto& output = outputs_[i];
+        const auto kept = output.temporary.getSiblingFile (output.temporary.getFileName() + ".old");
+        if (::link (output.target.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) == 0)
+            keptOriginals[i] = kept;
+    }
+
+    for (size_t i = 0; i < outputs_.size(); ++i)
+    {
+        auto& output = outputs_[i];
         if (::rename (output.temporary.getFullPathName().toRawUTF8(), output.target.getFullPathName().toRawUTF8()) != 0)
         {
             error = "cannot replace " + FileChecks::quoted (output.target) + ": " + reason (errno);
+            for (size_t done = 0; done < i; ++done)
+            {
+                const auto& target = outputs_[done].target.getFullPathName();
+                if (keptOriginals[done] != juce::File())
+                    ::rename (keptOriginals[done].getFullPathName().toRawUTF8(), target.toRawUTF8());
+                else
+                    ::unlink (target.toRawUTF8());
+            }
+            for (const auto& kept : keptOriginals)
+                if (kept != juce::File())
+                    ::unlink (kept.getFullPathName().toRawUTF8());
             discard();
             return false;
         }
         InterruptCleanup::forget (output.cleanupSlot);
         output.cleanupSlot = -1;
     }
+
+    for (const auto& kept : keptOriginals)
+        if (kept != juce::File())
+            ::unlink (kept.getFullPathName().toRawUTF8());
 
     outputs_.clear();
     return true;

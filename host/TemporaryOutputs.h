@@ -26,7 +26,8 @@ public:
     // Writes all bytes to an output's temporary file.
     bool write (int index, const void* data, size_t size, juce::String& error);
 
-    // Flushes every temporary file to disk, then renames each onto its target.
+    // Flushes every temporary file to disk, then renames each onto its target. Should one rename
+    // fail, the targets already replaced get their old files back (or go, if they had none).
     bool commit (juce::String& error);
 
     // Removes every temporary file not yet renamed into place.

@@ -147,3 +147,29 @@ TEST_F (AudioFileStreams, TemporaryOutputsReplaceAllTargetsOrNone)
     ASSERT_TRUE (committed.commit (error)) << error;
     EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=new a", "b.txt=new b" }));
 }
+
+TEST_F (AudioFileStreams, ARenameFailingPartWayPutsBackTheTargetsAlreadyReplaced)
+{
+    // Three outputs: one replaces a file, one is new, and the last cannot be renamed into place
+    // because a folder with something in it took its name after the checks.
+    const auto replaced = folder_.getChildFile ("a.txt");
+    const auto created = folder_.getChildFile ("b.txt");
+    const auto blocked = folder_.getChildFile ("c.txt");
+    ASSERT_TRUE (replaced.replaceWithText ("old a"));
+
+    TemporaryOutputs outputs;
+    juce::String error;
+    for (const auto& target : { replaced, created, blocked })
+    {
+        const auto slot = outputs.add (target, error);
+        ASSERT_GE (slot, 0) << error;
+        ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
+    }
+    ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+
+    EXPECT_FALSE (outputs.commit (error));
+    EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
+    EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=" }));
+    EXPECT_EQ (blocked.getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
