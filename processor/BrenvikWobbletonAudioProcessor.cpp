@@ -299,13 +299,7 @@ void BrenvikWobbletonAudioProcessor::setCurrentProgram (int index)
 
     currentProgram_ = index;
 
-    runBulkRewrite ([this]
-    {
-        const auto& program = programs_[currentProgram_];
-        const auto& parameters = getParameters();
-        for (int i = 0; i < numParameters; ++i)
-            parameters[i]->setValueNotifyingHost (program.values[program.activeChannel][i]);
-    });
+    runBulkRewrite ([this] { setParametersFromActiveSet (true); });
 
     parametersChanged_ = true;
     programChanged_ = true;
@@ -357,18 +351,26 @@ void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name
 
     // The parameters follow quietly, as the factory values do; an effect already playing is
     // brought to them as well, and the editor and host are told to show them.
-    runBulkRewrite ([this]
-    {
-        const auto& program = programs_[currentProgram_];
-        const auto& parameters = getParameters();
-        for (int i = 0; i < numParameters; ++i)
-            parameters[i]->setValue (program.values[program.activeChannel][i]);
-    });
+    runBulkRewrite ([this] { setParametersFromActiveSet (false); });
 
     parametersChanged_ = true;
     programChanged_ = true;
     presetStateChanged_ = true;
     updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
+void BrenvikWobbletonAudioProcessor::setParametersFromActiveSet (bool notifyHost)
+{
+    const auto& program = programs_[currentProgram_];
+    const auto& parameters = getParameters();
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const auto value = program.values[program.activeChannel][i];
+        if (notifyHost)
+            parameters[i]->setValueNotifyingHost (value);
+        else
+            parameters[i]->setValue (value);
+    }
 }
 
 void BrenvikWobbletonAudioProcessor::initFactoryPrograms()

@@ -149,6 +149,8 @@ public:
 private:
     void addParameterWithRecord (juce::AudioProcessorParameter* parameter);
     void initFactoryPrograms();
+    // Sets every parameter from the current program's active set, with or without telling the host.
+    void setParametersFromActiveSet (bool notifyHost);
     void syncAllParamsToDsp();
     void readHostTempo();
 
