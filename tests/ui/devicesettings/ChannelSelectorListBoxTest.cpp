@@ -295,28 +295,10 @@ TEST (ChannelSelectorListBox, ClickingTheTickSwitchesClickingTheNameSelects)
     host.addAndMakeVisible (selector);
     auto& list = *dynamic_cast<ChannelList*> (controlLabelled (selector, "Output Channels"));
 
-    const auto pointInRow = [&] (int row, int x)
-    { return host.getLocalPoint (&list, list.getRowPosition (row, true).getCentre().withX (x)).toFloat(); };
-    // The mouse stays where the system has it and the window moves under it, so every click
-    // lands on the same spot of the screen: the clicks' times alone tell a double click from two
-    // single ones.
-    auto time = juce::Time::currentTimeMillis();
-    const auto send = [&] (juce::Point<float> p, bool down)
-    {
-        const auto mods = down ? juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier) : juce::ModifierKeys();
-        juce::ModifierKeys::currentModifiers = mods;
-        host.setTopLeftPosition ((juce::Desktop::getInstance().getMainMouseSource().getScreenPosition() - p).roundToInt());
-        host.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p, mods,
-                                          juce::MouseInputSource::defaultPressure,
-                                          juce::MouseInputSource::defaultOrientation, time);
-    };
-    const auto clickAt = [&] (juce::Point<float> p, int millisecondsSinceLastClick = 5000)
-    {
-        time += millisecondsSinceLastClick;
-        send (p, true);
-        time += 20;
-        send (p, false);
-    };
+    const auto pointInRow = [&] (int row, int x) { return list.getRowPosition (row, true).getCentre().withX (x); };
+    MouseOnHost mouse (host);
+    const auto clickAt = [&] (juce::Point<int> p, int millisecondsSinceLastClick = 5000)
+    { mouse.clickAt (list, p, millisecondsSinceLastClick); };
     const auto active = [&] { return rig.manager.getAudioDeviceSetup().outputChannels; };
 
     clickAt (pointInRow (2, list.getRowHeight() / 2));  // on the tick box
