@@ -148,6 +148,17 @@ protected:
 
     juce::String currentPresetDocument() const { return processor.buildStateXml (true).toString(); }
 
+    // Bass, the first preset listed, is loaded and then edited, so the selector shows "Bass*".
+    void useEditedBass()
+    {
+        writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f));
+        list().refresh();
+        list().loadPresetAt (0);
+        processor.level_->setValueNotifyingHost (0.9f);
+        editor->timerTick();
+        ASSERT_EQ (list().comboBox_->getText(), "Bass*");
+    }
+
     TemporaryFolder documents;
     Outside outside;
     std::unique_ptr<Editor> editor;
@@ -318,13 +329,8 @@ TEST_F (PresetMenuTest, SavePresetWritesAMissingFileWithoutAskingAndMakesItsFold
 // user can save again elsewhere.
 TEST_F (PresetMenuTest, AFailedSaveNamesTheFileAndTheReasonAndChangesNothing)
 {
-    writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f));
     writeText (preset ("notes.txt"), "a file, not a folder");
-    list().refresh();
-    list().loadPresetAt (0);
-    processor.level_->setValueNotifyingHost (0.9f);
-    editor->timerTick();
-    ASSERT_EQ (list().comboBox_->getText(), "Bass*");
+    ASSERT_NO_FATAL_FAILURE (useEditedBass());
     const auto bassPath = preset ("Bass.twbnp").getFullPathName();
     ASSERT_EQ (activePresetPath(), bassPath);
 
@@ -398,17 +404,11 @@ TEST_F (PresetMenuTest, AFailedSaveOverThePresetInUseKeepsItsFileWhole)
             GTEST_SKIP() << "a small file system cannot be mounted here (" << disk.refusal
                          << "); run as root for the full-disk and read-only cases";
 
-        writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f));
+        ASSERT_NO_FATAL_FAILURE (useEditedBass());
         if (c.fill)
             disk.fill();
         if (c.readOnly)
             ASSERT_TRUE (disk.makeReadOnly()) << std::strerror (errno);
-
-        list().refresh();
-        list().loadPresetAt (0);
-        processor.level_->setValueNotifyingHost (0.9f);
-        editor->timerTick();
-        ASSERT_EQ (list().comboBox_->getText(), "Bass*");
         const auto before = filesUnder (folder);
         outside.boxes.clear();
         processor.presetStateChanged_ = false;
