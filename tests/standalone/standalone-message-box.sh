@@ -2,7 +2,8 @@
 # The overwrite question of "Save Preset" in the Standalone application's real window, on a
 # virtual X display: it opens centred on the plug-in window and inside the screen, Return and
 # Escape answer "NO" (the preset file keeps its contents) and "y" answers "YES" (it is replaced).
-# The question is asked because the preset in use already has a file.
+# The question is asked because the preset in use already has a file; without one (and without a
+# preset folder) the file is written at once.
 #
 #   standalone-message-box.sh <standalone executable> <screenshot.png> <home folder>
 #
@@ -82,6 +83,21 @@ for _ in $(seq 1 20); do
     sleep 0.25
 done
 grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" || fail "\"y\" did not save the preset"
+
+# As on a fresh install, with no preset folder at all: "Save Preset" makes the folder and writes
+# the file at once, without a question, and leaves nothing else there.
+rm -rf "$home/Documents/Tavlen/Presets"
+for _ in 1 2 3; do
+    choose_menu_item 1
+    for _ in $(seq 1 20); do
+        [ -f "$preset_folder/Old Timer.twbnp" ] && break 2
+        sleep 0.25
+    done
+    xdotool key Escape
+done
+grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" 2> /dev/null || fail "Save Preset wrote nothing without a preset folder"
+[ -z "$(find_window "$question_title" 2)" ] || fail "Save Preset asked about a file that did not exist"
+[ "$(ls -A "$preset_folder")" = "Old Timer.twbnp" ] || fail "left in the preset folder: $(ls -A "$preset_folder")"
 
 kill -0 "$app_pid" 2> /dev/null || fail "the application ended"
 end_app
