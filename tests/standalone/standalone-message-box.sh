@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The overwrite question of "Save Preset" in the Standalone application's real window, on a
 # virtual X display: it opens centred on the plug-in window and inside the screen, Return and
-# Escape answer "NO" (the preset file is not written) and "y" answers "YES" (it is).
+# Escape answer "NO" (the preset file keeps its contents) and "y" answers "YES" (it is replaced).
+# The question is asked because the preset in use already has a file; without one (and without a
+# preset folder) the file is written at once.
 #
 #   standalone-message-box.sh <standalone executable> <screenshot.png> <home folder>
 #
@@ -23,13 +25,14 @@ fi
 shift
 app=$1 screenshot=$2 home=$3
 rm -rf "$home" "$screenshot"
-# The preset folder exists (empty), so that a save can write its file there.
+# The preset in use, Old Timer, has a file of the user's own.
 preset_folder="$home/Documents/Tavlen/Presets/BrenvikWobbleton"
 mkdir -p "$preset_folder"
+printf "the user's own" > "$preset_folder/Old Timer.twbnp"
 . "$(dirname "$0")/standalone-driver.sh"
 
 readonly question_title="Old Timer is already exist."
-preset_files() { find "$preset_folder" -name "Old Timer.twbnp" | wc -l; }
+kept() { [ "$(cat "$preset_folder/Old Timer.twbnp")" = "the user's own" ]; }
 
 start_app "$app"
 
@@ -67,19 +70,34 @@ import -window root "png:$screenshot" 2> /dev/null || fail "no screenshot"
     || fail "the question lies partly off the screen"
 
 answer Return
-[ "$(preset_files)" -eq 0 ] || fail "Return overwrote the preset"
+kept || fail "Return overwrote the preset"
 
 ask
 answer Escape
-[ "$(preset_files)" -eq 0 ] || fail "Escape overwrote the preset"
+kept || fail "Escape overwrote the preset"
 
 ask
 answer y
 for _ in $(seq 1 20); do
-    [ "$(preset_files)" -eq 1 ] && break
+    kept || break
     sleep 0.25
 done
-[ "$(preset_files)" -eq 1 ] || fail "\"y\" did not save the preset"
+grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" || fail "\"y\" did not save the preset"
+
+# As on a fresh install, with no preset folder at all: "Save Preset" makes the folder and writes
+# the file at once, without a question, and leaves nothing else there.
+rm -rf "$home/Documents/Tavlen/Presets"
+for _ in 1 2 3; do
+    choose_menu_item 1
+    for _ in $(seq 1 20); do
+        [ -f "$preset_folder/Old Timer.twbnp" ] && break 2
+        sleep 0.25
+    done
+    xdotool key Escape
+done
+grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" 2> /dev/null || fail "Save Preset wrote nothing without a preset folder"
+[ -z "$(find_window "$question_title" 2)" ] || fail "Save Preset asked about a file that did not exist"
+[ "$(ls -A "$preset_folder")" = "Old Timer.twbnp" ] || fail "left in the preset folder: $(ls -A "$preset_folder")"
 
 kill -0 "$app_pid" 2> /dev/null || fail "the application ended"
 end_app

@@ -5,7 +5,9 @@
 // folder's own files), with a previous and a next arrow over the combo's right end. Choosing an
 // entry or stepping with an arrow loads that file into the active A/B set of the current program;
 // the entry of the preset in use carries a "*" while the set differs from the file, and keeps it
-// when a long name is shortened to fit the box.
+// when a long name is shortened to fit the box. The arrows step from the entry the user last
+// chose, which is the preset in use unless that entry could not be loaded: so an unreadable
+// preset is stepped over on the next press instead of being landed on again.
 //
 // The selector keeps no preset state of its own: the preset in use is always the preset path of
 // the current program's active set. A preset path is a bare file name, resolved in the product
@@ -86,7 +88,7 @@ public:
         comboBox_->onChange = [this]
         {
             loadPresetAt (comboBox_->getSelectedItemIndex());
-            updatePrevNextEnablement (comboBox_->getSelectedItemIndex());
+            updatePrevNextEnablement (steppingOriginIndex());
         };
 
         refresh();
@@ -107,7 +109,7 @@ public:
                          wildcard, presetFiles_, true);
 
         comboBox_->setSelectedItemIndex (findPresetIndex (currentPresetPath()), juce::dontSendNotification);
-        updatePrevNextEnablement (comboBox_->getSelectedItemIndex());
+        updatePrevNextEnablement (steppingOriginIndex());
         refreshModifiedMarker();
     }
 
@@ -136,9 +138,11 @@ public:
 
     // Shows the entry of that preset as selected (the first entry of that name), sending no change.
     // The arrows are set anew for stepping from the preset in use, which the A/B switch, a program
-    // change or a state load may just have changed.
+    // change, a state load or a save may just have changed.
     void selectPresetByName (const juce::String& presetPath)
     {
+        lastChosenFile_ = juce::File();
+
         const auto index = findPresetIndex (presetPath);
         const auto text = juce::isPositiveAndBelow (index, presetFiles_.size())
                               ? presetFiles_.getReference (index).getFileNameWithoutExtension()
@@ -164,6 +168,7 @@ public:
             return;
 
         const auto file = presetFiles_[index];
+        lastChosenFile_ = file;
         if (! file.existsAsFile())
             return;
 
@@ -224,6 +229,14 @@ public:
         }
     }
 
+    // Where the arrows step from: the entry the user last chose while it is listed, otherwise the
+    // entry of the preset in use.
+    int steppingOriginIndex() const
+    {
+        const auto chosen = presetFiles_.indexOf (lastChosenFile_);
+        return lastChosenFile_ != juce::File() && chosen >= 0 ? chosen : findPresetIndex (currentPresetPath());
+    }
+
     // The first entry disables the previous arrow, the last one the next arrow.
     void updatePrevNextEnablement (int index)
     {
@@ -273,10 +286,20 @@ private:
         auto* button = arrowButtons_.add (std::move (arrow));
         addAndMakeVisible (button);
 
-        // Steps from the preset in use, not from the entry shown.
+        // Steps from the entry last chosen, not from the entry shown. Stepping back onto the entry
+        // shown (the preset in use, past an entry that did not load) loads nothing, so its edits
+        // stay, and the next press goes on from there.
         button->onClick = [this, step]
         {
-            comboBox_->setSelectedItemIndex (findPresetIndex (currentPresetPath()) + step, juce::sendNotificationAsync);
+            const auto target = steppingOriginIndex() + step;
+            if (target == comboBox_->getSelectedItemIndex())
+            {
+                lastChosenFile_ = juce::File();
+                updatePrevNextEnablement (target);
+                return;
+            }
+
+            comboBox_->setSelectedItemIndex (target, juce::sendNotificationAsync);
         };
     }
 
@@ -330,6 +353,9 @@ private:
     }
 
     Tavlen::Presets::SystemActions systemActions_;
+    // The entry the user last chose (from the popup or with an arrow), also when it could not be
+    // loaded; empty once the preset in use is set from elsewhere.
+    juce::File lastChosenFile_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Preset)
 };

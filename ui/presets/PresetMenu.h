@@ -5,14 +5,17 @@
 // manual or the maker's web site, and set the window to one of four sizes or store its current
 // size as the size it opens with.
 //
-// Presets are written through the processor's preset document; after a save the top bar's
-// preset selector lists the folder afresh and shows the saved preset.
+// Presets are written through the processor's preset document, whole or not at all (folders
+// missing on the way are made); after a save the top bar's preset selector lists the folder
+// afresh and shows the saved preset. A save that fails names the file and the reason in a box
+// and changes nothing else, so the user can try again elsewhere.
 //
 // Only files that carry the preset extension are ever written. A preset path in a host state
 // comes from outside, and "Save Preset" asks only with the preset's name: when the preset in use
 // is not such a file, "Save Preset" opens the save dialog instead, and a name chosen in the
 // dialog without the extension gets it appended. The save dialog lists the folder's presets, and
 // a chosen name that exists (once the extension is added) is asked about before it is overwritten.
+// "Save Preset" asks only when its file exists.
 //
 // Used of the processor type: buildStateXml, presetExtension_, currentProgram_, programs_
 // (activeChannel, presetPath), presetStateChanged_.
@@ -23,6 +26,7 @@
 // acts on the state of that moment, and none arrives once this component is gone.
 
 #include "common/TavlenProduct.h"
+#include "ui/presets/PresetFileWriter.h"
 #include "ui/presets/PresetMenuLookAndFeel.h"
 #include "ui/presets/PresetSystemActions.h"
 #include "ui/widgets/iconbuttons/HamburgerButton.h"
@@ -168,14 +172,20 @@ public:
     // Writes the active set to the file the preset path names (resolved as the selector resolves
     // it) and makes that path the preset in use; the selector then lists the folder afresh. A
     // path that does not name a preset file is refused: nothing is written or changed. A failed
-    // write is not reported.
+    // write is reported, and the preset in use, the selector and its marker stay as they were.
     void savePresetTo (const juce::String& presetPath)
     {
         if (! isPresetFile (presetPath))
             return;
 
-        const auto written = processor_.buildStateXml (true).writeTo (resolve (presetPath), juce::XmlElement::TextFormat());
-        juce::ignoreUnused (written);
+        const auto target = resolve (presetPath);
+        const auto document = processor_.buildStateXml (true).toString (juce::XmlElement::TextFormat());
+        const auto written = Tavlen::Presets::PresetFileWriter::replaceWithText (target, document);
+        if (written.failed())
+        {
+            systemActions_.showBox (makePresetNotSavedOptions (target, written.getErrorMessage()), {});
+            return;
+        }
 
         auto& program = processor_.programs_[processor_.currentProgram_];
         program.presetPath[program.activeChannel] = presetPath;
@@ -184,6 +194,16 @@ public:
         auto& presetList = editor_->topBar_->presetList_;
         presetList->refresh();
         presetList->selectPresetByName (presetPath);
+    }
+
+    // The box that tells the user a preset file was not written, and why.
+    juce::MessageBoxOptions makePresetNotSavedOptions (const juce::File& target, const juce::String& reason)
+    {
+        return Tavlen::makeMessageOptions (target.getFileName(),
+                                           "This preset could not be saved in " + target.getParentDirectory().getFullPathName()
+                                               + ": " + reason + "." + juce::newLine
+                                               + "Nothing was written, and the current settings were kept.",
+                                           this, juce::MessageBoxIconType::WarningIcon);
     }
 
     // Replaces the boxes, the save dialog, the file browser and the web browser for tests.
@@ -223,13 +243,19 @@ private:
         return program.presetPath[program.activeChannel];
     }
 
-    // Asks before overwriting the preset in use (whether or not its file exists); the answer
-    // saves to the preset path of that moment.
+    // Asks before overwriting the preset in use when its file exists (the answer saves to the
+    // preset path of that moment); a preset whose file is missing is written at once.
     void savePreset()
     {
         if (! isPresetFile (activePresetPath()))
         {
             savePresetAs();
+            return;
+        }
+
+        if (! resolve (activePresetPath()).exists())
+        {
+            savePresetTo (activePresetPath());
             return;
         }
 

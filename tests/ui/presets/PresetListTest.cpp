@@ -342,8 +342,9 @@ TEST_F (PresetListTest, AnUnreadablePresetKeepsThePresetInUseAndASaveCannotOverw
     EXPECT_EQ (list.comboBox_->getSelectedId(), 3);
     editor.timerTick();
     EXPECT_EQ (list.comboBox_->getText(), "Old Timer*");
+    // The arrows go on from Broken, the entry last chosen, which lies between two others.
     EXPECT_TRUE (list.arrowButtons_[0]->isEnabled());
-    EXPECT_FALSE (list.arrowButtons_[1]->isEnabled());
+    EXPECT_TRUE (list.arrowButtons_[1]->isEnabled());
 
     editor.menu().handleMenuResult (1); // Save Preset
     ASSERT_EQ (outside.boxes.size(), 2u);
@@ -563,6 +564,63 @@ TEST_F (PresetListTest, ClickingTheArrowsStepsFromThePresetInUse)
     EXPECT_EQ (activePresetPath(), preset ("A.twbnp").getFullPathName());
 
     window.removeChildComponent (&editor);
+}
+
+// The arrows go on from the entry the user last chose: an unreadable preset is reported once and
+// stepped over on the next press, in both directions. Stepping back onto the preset in use loads
+// nothing, so its edits stay.
+TEST_F (PresetListTest, TheArrowsStepOverAnUnreadablePresetInBothDirections)
+{
+    struct Case
+    {
+        const char* what;
+        const char* broken;
+        int inUseId; // A 1, B 2, C 3, D 4
+        bool edited;
+        std::vector<int> presses; // -1 previous, +1 next
+        const char* endsInUse;
+        const char* shown;
+        bool previousEnabled, nextEnabled;
+    };
+
+    const Case cases[] = {
+        { "back from the preset after it", "B", 3, false, { -1, -1 }, "A", "A", false, true },
+        { "on from the preset before it", "C", 2, false, { +1, +1 }, "D", "D", true, false },
+        { "back onto the preset in use keeps its edits", "B", 3, true, { -1, +1 }, "C", "C*", true, true },
+        { "and goes on from there", "B", 3, true, { -1, +1, +1 }, "D", "D", true, false },
+        { "an unreadable first entry disables the previous arrow", "A", 2, false, { -1 }, "B", "B", false, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        writePresets ({ "A.twbnp", "B.twbnp", "C.twbnp", "D.twbnp" });
+        writeText (preset (juce::String (c.broken) + ".twbnp"), "<tavlenPatch><Properties");
+
+        Outside outside;
+        Editor editor (processor, outside, {});
+        auto& list = editor.list();
+        chooseInPopup (*list.comboBox_, c.inUseId);
+        if (c.edited)
+            processor.level_->setValueNotifyingHost (0.9f);
+        editor.timerTick();
+
+        for (auto press : c.presses)
+        {
+            list.arrowButtons_[press < 0 ? 0 : 1]->triggerClick();
+            deliverPendingMessages();
+            editor.timerTick();
+        }
+
+        ASSERT_EQ (outside.boxes.size(), 1u) << "the unreadable preset is reported once";
+        EXPECT_EQ (outside.boxes.front().options.getTitle(), juce::String (c.broken) + ".twbnp");
+        EXPECT_EQ (activePresetPath(), preset (juce::String (c.endsInUse) + ".twbnp").getFullPathName());
+        EXPECT_EQ (list.comboBox_->getText(), c.shown);
+        EXPECT_FLOAT_EQ (level(), c.edited && juce::String (c.shown).endsWith ("*") ? 0.9f : fileLevel);
+        EXPECT_EQ (list.arrowButtons_[0]->isEnabled(), c.previousEnabled);
+        EXPECT_EQ (list.arrowButtons_[1]->isEnabled(), c.nextEnabled);
+    }
 }
 
 TEST_F (PresetListTest, APressOnTheComboListsTheFolderAsItIsOnDisk)

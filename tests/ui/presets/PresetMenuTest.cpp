@@ -2,6 +2,15 @@
 // opens, and saving presets (with the rule that only preset files are ever written).
 #include "tests/ui/presets/PresetTestSupport.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
 #include <optional>
 
 using namespace PresetTest;
@@ -42,6 +51,64 @@ void loadHostStateNaming (Processor& processor, const juce::String& presetPath)
     processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
 }
 
+// Every file under the folder, hidden ones included, with its contents: what a failed save
+// must leave exactly as it was.
+std::map<juce::String, juce::String> filesUnder (const juce::File& folder)
+{
+    std::map<juce::String, juce::String> files;
+    for (const auto& file : folder.findChildFiles (juce::File::findFiles, true, "*", juce::File::FollowSymlinks::no))
+        files[file.getRelativePathFrom (folder)] = file.loadFileAsString();
+    return files;
+}
+
+// A small tmpfs over a folder, seen by this thread alone (it moves into a mount namespace of its
+// own), so that a test can fill a disk or make a folder read-only. Needs the right to mount
+// (root); otherwise refusal says why and nothing is mounted.
+class ScratchMount
+{
+public:
+    explicit ScratchMount (const juce::File& folder) : path_ (folder.getFullPathName().toStdString())
+    {
+        if (::unshare (CLONE_NEWNS) != 0)
+            refusal = "unshare: " + juce::String (std::strerror (errno));
+        else if (::mount ("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            refusal = "making mounts private: " + juce::String (std::strerror (errno));
+        else if (::mount ("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") != 0)
+            refusal = "mount: " + juce::String (std::strerror (errno));
+        else
+            mounted_ = true;
+    }
+
+    ~ScratchMount()
+    {
+        if (mounted_)
+            ::umount2 (path_.c_str(), MNT_DETACH);
+    }
+
+    bool isMounted() const { return mounted_; }
+
+    bool makeReadOnly() { return ::mount ("tmpfs", path_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
+
+    // Writes a hidden file until the disk is full.
+    void fill()
+    {
+        const auto filler = path_ + "/.filler";
+        const auto descriptor = ::open (filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block (4096, 'x');
+        while (descriptor >= 0 && ::write (descriptor, block.data(), block.size()) > 0)
+        {
+        }
+        if (descriptor >= 0)
+            ::close (descriptor);
+    }
+
+    juce::String refusal;
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+};
+
 class TemporaryFolder
 {
 public:
@@ -80,6 +147,17 @@ protected:
     PresetList& list() { return editor->list(); }
 
     juce::String currentPresetDocument() const { return processor.buildStateXml (true).toString(); }
+
+    // Bass, the first preset listed, is loaded and then edited, so the selector shows "Bass*".
+    void useEditedBass()
+    {
+        writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f));
+        list().refresh();
+        list().loadPresetAt (0);
+        processor.level_->setValueNotifyingHost (0.9f);
+        editor->timerTick();
+        ASSERT_EQ (list().comboBox_->getText(), "Bass*");
+    }
 
     TemporaryFolder documents;
     Outside outside;
@@ -177,16 +255,17 @@ TEST_F (PresetMenuTest, SavePresetAsksWithThePresetNameAndWritesOnYes)
     writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f));
     ASSERT_EQ (activePresetPath(), "Old Timer.twbnp");
     const auto target = preset ("Old Timer.twbnp");
+    writeText (target, "the user's own");
 
     menu().handleMenuResult (1);
 
-    // Asked whether or not the file exists; nothing is written before the answer.
+    // The file exists, so the user is asked; nothing is written before the answer.
     ASSERT_EQ (outside.boxes.size(), 1u);
     const auto& box = outside.boxes.front();
     EXPECT_EQ (box.options.getTitle(), "Old Timer is already exist.");
     EXPECT_EQ (box.options.getButtonText (0), "YES");
     EXPECT_EQ (box.options.getAssociatedComponent(), &menu());
-    EXPECT_FALSE (target.exists());
+    EXPECT_EQ (target.loadFileAsString(), "the user's own");
 
     processor.presetStateChanged_ = false;
     box.callback (0);
@@ -197,6 +276,157 @@ TEST_F (PresetMenuTest, SavePresetAsksWithThePresetNameAndWritesOnYes)
     EXPECT_EQ (list().comboBox_->getText(), "Old Timer"); // listed afresh and selected
     editor->timerTick();
     EXPECT_EQ (list().comboBox_->getText(), "Old Timer"); // the file now equals the set
+}
+
+// "Save Preset" for a preset that has no file yet (also on a fresh install, with no preset folder)
+// writes it at once, making the folders it needs; the selector then shows it.
+TEST_F (PresetMenuTest, SavePresetWritesAMissingFileWithoutAskingAndMakesItsFolder)
+{
+    TemporaryFolder elsewhere;
+    const auto foreign = elsewhere.folder.getChildFile ("new/deeper/Shared Lead.twbnp");
+
+    struct Case
+    {
+        const char* what;
+        std::function<void()> prepare;
+        juce::String presetPath;
+        juce::File written;
+        juce::String shown;
+    };
+
+    const Case cases[] = {
+        { "a fresh install: no preset folder yet", [] {}, "Old Timer.twbnp", preset ("Old Timer.twbnp"), "Old Timer" },
+        { "the preset folder holds other presets", [this] { writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f)); },
+          "Old Timer.twbnp", preset ("Old Timer.twbnp"), "Old Timer" },
+        { "a full path into folders that do not exist", [] {}, foreign.getFullPathName(), foreign, "" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        c.prepare();
+        activePresetPath() = c.presetPath;
+        list().refresh();
+        outside.boxes.clear();
+        processor.presetStateChanged_ = false;
+
+        menu().handleMenuResult (1);
+
+        EXPECT_TRUE (outside.boxes.empty()) << "asked about a file that does not exist";
+        EXPECT_EQ (c.written.loadFileAsString(), currentPresetDocument());
+        EXPECT_EQ (activePresetPath(), c.presetPath);
+        EXPECT_TRUE (processor.presetStateChanged_);
+        editor->timerTick();
+        EXPECT_EQ (list().comboBox_->getText(), c.shown);
+        for (const auto& [path, contents] : filesUnder (c.written.getParentDirectory()))
+            EXPECT_FALSE (path.startsWith (".")) << "left behind: " << path;
+    }
+}
+
+// A save that fails says which file and why, and changes nothing: the preset in use, the
+// selector and its marker, and every file stay as they were, and nothing is left behind, so the
+// user can save again elsewhere.
+TEST_F (PresetMenuTest, AFailedSaveNamesTheFileAndTheReasonAndChangesNothing)
+{
+    writeText (preset ("notes.txt"), "a file, not a folder");
+    ASSERT_NO_FATAL_FAILURE (useEditedBass());
+    const auto bassPath = preset ("Bass.twbnp").getFullPathName();
+    ASSERT_EQ (activePresetPath(), bassPath);
+
+    const auto tooLong = juce::String::repeatedString ("x", 300);
+
+    struct Case
+    {
+        const char* what;
+        juce::File chosen;
+        juce::String fileName;
+        juce::String reason;
+    };
+
+    const Case cases[] = {
+        { "a name longer than the file system allows", preset (tooLong), tooLong + ".twbnp", "file name too long" },
+        { "a folder that is a file", preset ("notes.txt/Lead"), "Lead.twbnp", "not a directory" },
+        { "a folder that cannot be made", preset ("notes.txt/Mine/Lead"), "Lead.twbnp", "cannot be made: not a directory" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto before = filesUnder (folder);
+        outside.boxes.clear();
+        outside.saveDialogs.clear();
+        processor.presetStateChanged_ = false;
+
+        menu().handleMenuResult (2);
+        ASSERT_EQ (outside.saveDialogs.size(), 1u);
+        outside.saveDialogs.front().callback (c.chosen);
+
+        ASSERT_EQ (outside.boxes.size(), 1u) << "the failure was not reported";
+        const auto& box = outside.boxes.front();
+        EXPECT_EQ (box.options.getTitle(), c.fileName);
+        EXPECT_TRUE (box.options.getMessage().contains (c.reason)) << box.options.getMessage();
+        EXPECT_EQ (box.options.getAssociatedComponent(), &menu());
+
+        EXPECT_EQ (activePresetPath(), bassPath);
+        EXPECT_FALSE (processor.presetStateChanged_);
+        EXPECT_EQ (list().comboBox_->getText(), "Bass*");
+        editor->timerTick();
+        EXPECT_EQ (list().comboBox_->getText(), "Bass*");
+        EXPECT_EQ (filesUnder (folder), before);
+        EXPECT_FALSE (preset ("notes.txt/Mine").exists());
+    }
+}
+
+// Saving over the preset in use on a full disk or in a read-only folder: the old file stays
+// whole, the failure names it and why, and no temporary file is left.
+TEST_F (PresetMenuTest, AFailedSaveOverThePresetInUseKeepsItsFileWhole)
+{
+    struct Case
+    {
+        const char* what;
+        bool fill, readOnly;
+        juce::String reason;
+    };
+
+    const Case cases[] = {
+        { "a full disk", true, false, "no space left on device" },
+        { "a read-only folder", false, true, "read-only file system" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory());
+        ScratchMount disk (folder);
+        if (! disk.isMounted())
+            GTEST_SKIP() << "a small file system cannot be mounted here (" << disk.refusal
+                         << "); run as root for the full-disk and read-only cases";
+
+        ASSERT_NO_FATAL_FAILURE (useEditedBass());
+        if (c.fill)
+            disk.fill();
+        if (c.readOnly)
+            ASSERT_TRUE (disk.makeReadOnly()) << std::strerror (errno);
+        const auto before = filesUnder (folder);
+        outside.boxes.clear();
+        processor.presetStateChanged_ = false;
+
+        menu().handleMenuResult (1);
+        ASSERT_EQ (outside.boxes.size(), 1u);
+        EXPECT_EQ (outside.boxes.front().options.getTitle(), "Bass is already exist.");
+        outside.boxes.front().callback (0);
+
+        ASSERT_EQ (outside.boxes.size(), 2u) << "the failure was not reported";
+        EXPECT_EQ (outside.boxes.back().options.getTitle(), "Bass.twbnp");
+        EXPECT_TRUE (outside.boxes.back().options.getMessage().contains (c.reason)) << outside.boxes.back().options.getMessage();
+        EXPECT_EQ (filesUnder (folder), before);
+        EXPECT_EQ (activePresetPath(), preset ("Bass.twbnp").getFullPathName());
+        EXPECT_FALSE (processor.presetStateChanged_);
+        editor->timerTick();
+        EXPECT_EQ (list().comboBox_->getText(), "Bass*");
+    }
 }
 
 TEST_F (PresetMenuTest, SavePresetAnsweredNoLeavesTheFileAlone)
@@ -214,6 +444,7 @@ TEST_F (PresetMenuTest, SavePresetAnsweredNoLeavesTheFileAlone)
 TEST_F (PresetMenuTest, SavePresetWritesThePresetInUseAtTheTimeOfTheAnswer)
 {
     writeDocument (preset ("Lead.twbnp"), presetWithLevel (0.5f));
+    writeText (preset ("Old Timer.twbnp"), "the user's own");
     menu().handleMenuResult (1);
     ASSERT_EQ (outside.boxes.size(), 1u);
 
@@ -222,19 +453,20 @@ TEST_F (PresetMenuTest, SavePresetWritesThePresetInUseAtTheTimeOfTheAnswer)
     processor.level_->setValueNotifyingHost (0.9f);
     outside.boxes.front().callback (0);
 
-    EXPECT_FALSE (preset ("Old Timer.twbnp").exists());
+    EXPECT_EQ (preset ("Old Timer.twbnp").loadFileAsString(), "the user's own");
     EXPECT_EQ (preset ("Lead.twbnp").loadFileAsString(), currentPresetDocument());
 }
 
 TEST_F (PresetMenuTest, AnAnswerAfterTheWindowHasClosedWritesNothing)
 {
+    writeText (preset ("Old Timer.twbnp"), "the user's own");
     menu().handleMenuResult (1);
     ASSERT_EQ (outside.boxes.size(), 1u);
 
     editor.reset();
     outside.boxes.front().callback (0);
 
-    EXPECT_FALSE (preset ("Old Timer.twbnp").exists());
+    EXPECT_EQ (preset ("Old Timer.twbnp").loadFileAsString(), "the user's own");
 }
 
 TEST_F (PresetMenuTest, SaveAsOpensTheDialogInThePresetFolderAndCreatesItFirst)
@@ -433,6 +665,7 @@ TEST_F (PresetMenuTest, SavePresetNeverOverwritesAFileThatIsNotAPreset)
 
     // Neither does a direct save to such a path, nor an answer that meets such a path.
     menu().savePresetTo (victim.getFullPathName());
+    writeText (preset ("Old Timer.twbnp"), "the user's own");
     loadHostStateNaming (processor, "Old Timer.twbnp");
     menu().handleMenuResult (1);
     ASSERT_EQ (outside.boxes.size(), 1u);
@@ -441,7 +674,7 @@ TEST_F (PresetMenuTest, SavePresetNeverOverwritesAFileThatIsNotAPreset)
 
     EXPECT_EQ (victim.loadFileAsString(), "keep me");
     EXPECT_FALSE (preset ("notes").exists());
-    EXPECT_FALSE (preset ("Old Timer.twbnp").exists());
+    EXPECT_EQ (preset ("Old Timer.twbnp").loadFileAsString(), "the user's own");
     EXPECT_EQ (activePresetPath(), victim.getFullPathName());
 }
 
@@ -449,6 +682,7 @@ TEST_F (PresetMenuTest, AForeignPathToAPresetFileIsSavedAfterTheQuestion)
 {
     TemporaryFolder elsewhere;
     const auto foreign = elsewhere.folder.getChildFile ("Shared Lead.twbnp");
+    writeText (foreign, "shared by another program");
     loadHostStateNaming (processor, foreign.getFullPathName());
     processor.level_->setValueNotifyingHost (0.3f);
 
