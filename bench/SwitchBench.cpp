@@ -20,18 +20,6 @@ constexpr int blocksOff = 60;    // 10 ms off: each fade (864 samples) ends well
 constexpr int cycles = 12;
 constexpr int runs = 60;
 
-void prepare (AutoVibrato& effect)
-{
-    const auto settings = engine_bench::defaultSettings();
-    effect.setSampleRate (rate);
-    effect.prepare (blockSize, true);
-    effect.reset();
-    effect.setBpm (120.0f);
-    for (int i = 0; i < (int) settings.size(); ++i)
-        effect.setParameter (i, settings[(size_t) i]);
-    effect.initialise();
-}
-
 void setSwitch (AutoVibrato& effect, bool on)
 {
     effect.setParameter (AutoVibrato::onBypass, on ? 1.0f : 0.0f);
@@ -49,7 +37,7 @@ int main()
     for (int run = 0; run < runs; ++run)
     {
         AutoVibrato effect;
-        prepare (effect);
+        engine_bench::prepare (effect, engine_bench::defaultSettings(), rate, blockSize);
         size_t position = 0;
 
         for (int block = 0; block < numBlocks; ++block)
