@@ -429,7 +429,8 @@ void AutoVibrato::processMono (float* buffer, int numSamples)
 
     if (state != fadingIn && state != fadingOut)
     {
-        // Bypassed: the buffer keeps the input; only the delay line goes on taking it in.
+        // Bypassed: the buffer keeps the input; only the input high-pass and the delay line go
+        // on taking it in.
         feedDelayLinesMono (buffer, numSamples);
         return;
     }
