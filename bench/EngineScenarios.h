@@ -38,10 +38,10 @@ inline Settings busySettings()
 }
 
 // The host's order: rate, block size, reset, tempo, every parameter, initialise.
-inline void prepare (AutoVibrato& effect, const Settings& settings)
+inline void prepare (AutoVibrato& effect, const Settings& settings, float rate = sampleRate, int preparedBlockSize = blockSize)
 {
-    effect.setSampleRate (sampleRate);
-    effect.prepare (blockSize, true);
+    effect.setSampleRate (rate);
+    effect.prepare (preparedBlockSize, true);
     effect.reset();
     effect.setBpm (120.0f);
     for (int i = 0; i < (int) settings.size(); ++i)

@@ -64,6 +64,7 @@ AutoVibrato::AutoVibrato()
     numParameters_ = numAutoVibratoParameters;
     stereoActive_ = false;
     lastBroadcastStereo_ = true;
+    takeMessageThread();
 
     // StereoOn's default therefore announces the mono arrangement once.
     for (int i = 0; i < numAutoVibratoParameters; ++i)
@@ -197,7 +198,9 @@ void AutoVibrato::parameterChanged (int index)
     switch (index)
     {
         case onBypass:
-            updateBypassState();
+            // Only the target: the processing thread starts the fade at its next block, so that
+            // the fade state has one writer and the switch always ends where its parameter is.
+            requestedEffectOn_.store (effectOn_);
             break;
 
         case rateFreq:
@@ -234,7 +237,12 @@ const char* AutoVibrato::getParameterName (int index)
 
 void AutoVibrato::initialise()
 {
+    takeMessageThread();
+
     lastEffectOn_ = effectOn_;
+    requestedEffectOn_.store (effectOn_);
+    fadeLength_ = static_cast<int> (sampleRate_ * crossfadeSeconds);
+    fadeStep_ = 1.0f / static_cast<float> (fadeLength_);
     wetGain_ = effectOn_ ? 1.0f : 0.0f;
     dryGain_ = effectOn_ ? 0.0f : 1.0f;
     bypassState_ = effectOn_ ? effectActive : bypassed;
@@ -259,14 +267,15 @@ void AutoVibrato::initialise()
 
 void AutoVibrato::updateBypassState()
 {
-    if (effectOn_ == lastEffectOn_)
+    const bool target = requestedEffectOn_.load (std::memory_order_relaxed);
+    if (target == lastEffectOn_)
         return;
 
     // The gains stay where they are, so a switch during a fade reverses it without a jump.
     fadeLength_ = static_cast<int> (sampleRate_ * crossfadeSeconds);
     fadeStep_ = 1.0f / static_cast<float> (fadeLength_);
-    bypassState_ = effectOn_ ? fadingIn : fadingOut;
-    lastEffectOn_ = effectOn_;
+    bypassState_ = target ? fadingIn : fadingOut;
+    lastEffectOn_ = target;
 }
 
 void AutoVibrato::updateLfoRate()
@@ -308,7 +317,11 @@ void AutoVibrato::setStereoMode (bool on)
     {
         stereoActive_ = stereoOn_;
 
-        if (stereoActive_ != lastBroadcastStereo_)
+        // Sending takes the broadcaster's lock and posts a message, which a host's audio thread
+        // (where automation may arrive) must not do; the thread test itself is lock-free.
+        const auto* messageThread = messageThread_.load (std::memory_order_relaxed);
+        if (stereoActive_ != lastBroadcastStereo_ && messageThread != nullptr
+            && juce::Thread::getCurrentThreadId() == messageThread)
         {
             // Built once, so that a change announced from a host thread does not allocate.
             static const juce::String arrangeMessage ("ModuleViewController arrangeModelInputsOutputs");
@@ -320,6 +333,14 @@ void AutoVibrato::setStereoMode (bool on)
     {
         lastBroadcastStereo_ = ! stereoActive_;
     }
+}
+
+void AutoVibrato::takeMessageThread()
+{
+    // Asking the message manager locks, so it is asked here, where the module is built or
+    // synchronised, never on the parameter road.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThread_.store (juce::Thread::getCurrentThreadId());
 }
 
 void AutoVibrato::setRateFreq (float value)
@@ -356,9 +377,11 @@ void AutoVibrato::setLevelGain (float gain)
 
 void AutoVibrato::beginBlock (int numSamples)
 {
-    // The only allocation on the audio thread: a block longer than any prepared one.
+    // A block longer than the last preparation: the dry buffers grow only when they do not
+    // already hold it (an earlier, larger preparation left room), the one allocation that can
+    // happen on the audio thread.
     if (numSamples > maxBlockSize_)
-        prepare (numSamples, true);
+        prepare (numSamples, false);
 
     // A tempo that is not a number always counts as changed.
     if (syncOn_ && bpm_ != lastBpm_)
@@ -366,6 +389,8 @@ void AutoVibrato::beginBlock (int numSamples)
         lastBpm_ = bpm_;
         updateLfoRate();
     }
+
+    updateBypassState();
 }
 
 void AutoVibrato::advanceFade (bool fadeIn) noexcept
@@ -403,7 +428,12 @@ void AutoVibrato::processMono (float* buffer, int numSamples)
     }
 
     if (state != fadingIn && state != fadingOut)
-        return;   // bypassed: the buffer keeps the input and nothing advances
+    {
+        // Bypassed: the buffer keeps the input; only the input high-pass and the delay line go
+        // on taking it in.
+        feedDelayLinesMono (buffer, numSamples);
+        return;
+    }
 
     std::copy_n (buffer, numSamples, dryLeft_);
     processMonoCore (buffer, numSamples);
@@ -416,9 +446,8 @@ void AutoVibrato::processMono (float* buffer, int numSamples)
         advanceFade (fadeIn);
     }
 
-    // The next switch-on starts from empty delay lines, LFOs at phase 0 and cleared filters.
     if (! fadeIn && bypassState_ == bypassed)
-        clearState();
+        clearAllButTheLines();
 }
 
 void AutoVibrato::processStereo (float* left, float* right, int numSamples)
@@ -436,7 +465,10 @@ void AutoVibrato::processStereo (float* left, float* right, int numSamples)
     }
 
     if (state != fadingIn && state != fadingOut)
+    {
+        feedDelayLinesStereo (left, right, numSamples);
         return;
+    }
 
     std::copy_n (left, numSamples, dryLeft_);
     std::copy_n (right, numSamples, dryRight_);
@@ -452,7 +484,44 @@ void AutoVibrato::processStereo (float* left, float* right, int numSamples)
     }
 
     if (! fadeIn && bypassState_ == bypassed)
-        clearState();
+        clearAllButTheLines();
+}
+
+// While the effect is off the delay lines keep taking in the high-passed input, as they would when
+// on, so a switch-on fades in the real recent signal (not an empty line that would let the wet
+// signal appear abruptly 4 ms later), and a switch-off needs no clearing of the long buffers.
+void AutoVibrato::feedDelayLinesMono (const float* buffer, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double x = static_cast<double> (buffer[i]);
+        inputFilter_.highPassMonoSample (&x);
+        delayLeft_.feed (x);
+    }
+}
+
+void AutoVibrato::feedDelayLinesStereo (const float* left, const float* right, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        double l = static_cast<double> (left[i]);
+        double r = static_cast<double> (right[i]);
+        inputFilter_.highPassStereoSample (&l, &r);
+        delayLeft_.feed (l);
+        delayRight_.feed (r);
+    }
+}
+
+// The end of a fade-out: the next switch-on starts with LFOs at phase 0 and cleared detectors and
+// output filter. The delay lines and the input filter keep running on the input instead.
+void AutoVibrato::clearAllButTheLines()
+{
+    lfoLeft_.clearState();
+    lfoRight_.clearState();
+    outputFilter_.clearState();
+    rateDetector_.clearState();
+    depthDetector_.clearState();
+    outputLevel_.clearState();
 }
 
 void AutoVibrato::processInPlace (float* first, float* second, int numSamples)

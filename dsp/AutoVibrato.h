@@ -7,6 +7,8 @@
 #include "SwellGainFullRec.h"
 #include "WavetableVibratoOsc.h"
 
+#include <atomic>
+
 class DepthFromGain;
 
 // The automatic-vibrato effect module. Each channel runs through a 10 Hz high-pass, a delay line
@@ -18,8 +20,11 @@ class DepthFromGain;
 // product and the on/off crossfade (single precision). Owned by value by the plug-in processor.
 //
 // Audio thread: processMono/processStereo allocate nothing and take no lock, except that a block
-// longer than any prepared one reallocates the two dry buffers used by the crossfade.
-// Parameter setters may run on other threads; they write plain members read at the next block.
+// longer than the dry buffers hold reallocates them. The parameter road (setParameter,
+// parameterChanged) takes no lock and allocates nothing either, so a host may automate from the
+// audio thread. Parameter setters may run on other threads; they write plain members read at the
+// next block, and the on/off switch only publishes its target: the crossfade state belongs to the
+// thread that processes.
 class AutoVibrato final : public ModuleModel
 {
 public:
@@ -69,12 +74,15 @@ public:
     void processStereo (float* left, float* right, int numSamples) override;
     void processInPlace (float* first, float* second, int numSamples) override;
 
-    // Starts the 4.5 ms on/off crossfade when OnBypass changed; a switch during a running fade
-    // reverses it from the gains reached.
+    // On the processing thread, at the start of a block: starts the 4.5 ms on/off crossfade when
+    // the published switch target changed; a switch during a running fade reverses it from the
+    // gains reached.
     void updateBypassState();
     // Derives the base LFO rate, free (RateFreq) or locked to the host tempo (RateFreqSync).
     void updateLfoRate();
-    // Stores StereoOn and announces a change of the channel arrangement to action listeners.
+    // Stores StereoOn and announces a change of the channel arrangement to action listeners. Only
+    // the message thread announces (sending locks and posts); a change made on another thread is
+    // announced with the next change made there.
     void setStereoMode (bool on);
 
     void setRateFreq (float value);
@@ -115,6 +123,10 @@ private:
 
     void beginBlock (int numSamples);
     void advanceFade (bool fadeIn) noexcept;
+    void feedDelayLinesMono (const float* buffer, int numSamples) noexcept;
+    void feedDelayLinesStereo (const float* left, const float* right, int numSamples) noexcept;
+    void clearAllButTheLines();
+    void takeMessageThread();
     BlockSettings setupDetectors();
     float sweepFromOneInput (const double& detectorInput, const BlockSettings& block, const DepthFromGain& depthFromGain);
     void processMonoCore (float* buffer, int numSamples);
@@ -151,6 +163,11 @@ private:
 
     float* dryLeft_ = nullptr;      // dry copies of the block during a crossfade
     float* dryRight_ = nullptr;
+    // The switch's target as the parameter road last published it; only the processing thread
+    // compares it with lastEffectOn_ and starts fades.
+    std::atomic<bool> requestedEffectOn_ { false };
+    // The message thread seen when the module was built or synchronised; null when none was.
+    std::atomic<juce::Thread::ThreadID> messageThread_ { nullptr };
     int bypassState_ = bypassed;
     int fadeLength_ = 0;
     float fadeStep_ = 0.0f;

@@ -7,9 +7,10 @@
 // Delay line for a double-precision signal whose delay is a centre delay plus modulation x depth,
 // both in milliseconds, read between samples with linear interpolation; moving the delay while
 // reading is what bends the pitch. Centre delay and depth glide linearly to new targets (16 x and
-// 1 x the sample-rate class length). The line owns two ring buffers: the first serves
-// processSample, the second only the two-channel processStereoSample. Owned by value by
-// AutoVibrato; buffers are allocated only when the rate or the maximum delay changes.
+// 1 x the sample-rate class length). The line owns one ring buffer, which processSample uses;
+// the two-channel processStereoSample, which the effect never calls, adds a second one on its first
+// call. Owned by value by AutoVibrato; buffers are allocated only when the rate or the maximum
+// delay changes (and by that first two-channel call).
 class ModulatingDelayLine final : public DspBase
 {
 public:
@@ -45,8 +46,17 @@ public:
         advanceWriteIndex();
     }
 
+    // Writes one sample without reading it back: keeps the line filled with the recent signal
+    // while its owner is switched off, so that switching on again starts from it. The glides
+    // stay where they are.
+    void feed (double input) noexcept
+    {
+        bufferLeft_[writeIndex_] = input;
+        advanceWriteIndex();
+    }
+
     void processStereoSample (double* ioLeft, double* ioRight, double* outLeft, double* outRight,
-                              float modulationLeft, float modulationRight) noexcept;
+                              float modulationLeft, float modulationRight);
 
     // Two lines in step: the same rate, buffer size, write position, centre delay, depth and
     // glides, bit for bit, as AutoVibrato's two lines stay while both channels run. Lines in step
@@ -94,6 +104,7 @@ public:
 
 private:
     void allocateBuffers();
+    void allocateSecondBuffer();
 
     void stepGlides() noexcept
     {
@@ -185,7 +196,7 @@ private:
     int depthRampCount_ = 0;
     int depthRampLength_ = 0;       // the sample-rate class length, 0 until setSampleRate
     double* bufferLeft_ = nullptr;
-    double* bufferRight_ = nullptr;
+    double* bufferRight_ = nullptr;  // null until processStereoSample first needs it
     int bufferSize_ = 0;
     int writeIndex_ = 0;            // next write position, 0 <= writeIndex_ < bufferSize_
 };

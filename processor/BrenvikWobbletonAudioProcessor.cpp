@@ -111,12 +111,26 @@ bool BrenvikWobbletonAudioProcessor::isBusesLayoutSupported (const BusesLayout& 
 //==============================================================================
 void BrenvikWobbletonAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // A rate or block size no host means (0, negative, not finite, absurd) would size the delay
+    // lines wrongly: the effect then stays unprepared, passing the input through, until a sane
+    // preparation.
+    constexpr double lowestSampleRate = 8000.0;
+    constexpr double highestSampleRate = 768000.0;
+    if (! (sampleRate >= lowestSampleRate && sampleRate <= highestSampleRate) || maximumExpectedSamplesPerBlock < 1)
+    {
+        isPrepared_ = false;
+        return;
+    }
+
     blockSize_ = maximumExpectedSamplesPerBlock;
 
     const bool grown = maximumExpectedSamplesPerBlock > maxBlockSize_;
     if (grown)
         maxBlockSize_ = maximumExpectedSamplesPerBlock;
 
+    // The effect's stereo switch asks whether the input is mono.
+    autoVibrato_.setNumInputChannels (getTotalNumInputChannels());
+    autoVibrato_.setNumOutputChannels (getTotalNumOutputChannels());
     autoVibrato_.setSampleRate ((float) sampleRate);
     autoVibrato_.prepare (blockSize_, grown);
     syncAllParamsToDsp();

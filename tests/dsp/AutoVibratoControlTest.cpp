@@ -361,11 +361,12 @@ TEST (AutoVibratoControl, BypassedModuleLeavesTheBuffersUntouched)
     EXPECT_EQ (right, rightInput);
 }
 
-TEST (AutoVibratoControl, CompletedFadeOutLeavesTheModuleClearedForTheNextSwitchOn)
+TEST (AutoVibratoControl, CompletedFadeOutKeepsTheDelayLinesFedForTheNextSwitchOn)
 {
     // Two modules take the same road; only the first one lets its processed signal through.
-    // After the fade-out the delay lines are empty, so for the first 4 ms (176 samples at
-    // 44100 Hz) of the next fade-in the processed signal is silent and both render the dry part.
+    // While off, the delay lines go on taking in the input, so from the first samples of the next
+    // fade-in the processed signal carries the input of 4 ms before (176 samples at 44100 Hz),
+    // not the silence of an emptied line.
     AutoVibrato audible, silentWet;
     auto audibleValues = defaultValues();
     prepareAndSync (audible, 44100.0f, audibleValues);
@@ -373,17 +374,18 @@ TEST (AutoVibratoControl, CompletedFadeOutLeavesTheModuleClearedForTheNextSwitch
 
     for (auto* module : { &audible, &silentWet })
     {
-        renderMono (*module, ones (4000));
+        renderMono (*module, testSignal (4000));
         change (*module, AutoVibrato::onBypass, 0.0f);
-        renderMono (*module, ones (1000));
+        renderMono (*module, testSignal (1000));
         change (*module, AutoVibrato::onBypass, 1.0f);
     }
 
-    const auto audibleOut = renderMono (audible, ones (400));
-    const auto dryOnly = renderMono (silentWet, ones (400));
-    for (size_t i = 0; i < 176; ++i)
-        ASSERT_EQ (audibleOut[i], dryOnly[i]) << "sample " << i;
-    EXPECT_NE (audibleOut[300], dryOnly[300]);
+    const auto audibleOut = renderMono (audible, testSignal (400));
+    const auto dryOnly = renderMono (silentWet, testSignal (400));
+    int withProcessedPart = 0;
+    for (size_t i = 1; i < 176; ++i)
+        withProcessedPart += audibleOut[i] != dryOnly[i] ? 1 : 0;
+    EXPECT_EQ (withProcessedPart, 175);
 }
 
 TEST (AutoVibratoControl, NewSampleRateRestartsCleanWithItsOwnFadeLength)

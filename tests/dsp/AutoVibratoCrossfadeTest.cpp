@@ -94,9 +94,9 @@ StereoSignal renderPair (HostedVibrato& a, HostedVibrato& b, bool stereo, const 
 
 TEST (AutoVibratoCrossfade, SwitchFadesOverFourAndAHalfMilliseconds)
 {
-    // The centre delay alone (depth 0), so that after a switch-on from bypass the delay line
-    // delivers the processed signal 4 ms into the fade and both gains show from there on; before,
-    // only the dry gain does.
+    // The centre delay alone (depth 0). A switch-on comes after silence, which the delay line
+    // takes in while bypassed: it delivers the signal 4 ms into the fade and both gains show from
+    // there on; before, only the dry gain does.
     struct Case
     {
         double sampleRate;
@@ -112,14 +112,17 @@ TEST (AutoVibratoCrossfade, SwitchFadesOverFourAndAHalfMilliseconds)
                                            << (c.switchOn ? ", switched on" : ", switched off"));
         const double fs = c.sampleRate;
         const int switchAt = 8 * 512, n = switchAt + 2048, F = c.fadeLength;
-        const auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 1), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 2);
+        auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 1), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 2);
+        if (c.switchOn)
+            for (auto* x : { &x1, &x2 })
+                std::fill (x->begin(), x->begin() + switchAt, 0.0f);
 
         HostedVibrato a (fs, switchedTo (! c.switchOn, curve::zero)), a2 (fs, switchedTo (! c.switchOn, curve::zero));
         const auto y = renderPair (a, a2, c.stereo, x1, x2,
                                    { parameterAt (switchAt, AutoVibrato::onBypass, c.switchOn ? 1.0f : 0.0f) }, hostBlocks);
 
-        // The processed signal: a module that is on from the switch-on, or on throughout.
-        const int referenceStart = c.switchOn ? switchAt : 0;
+        // The processed signal: a module that is on throughout.
+        const int referenceStart = 0;
         HostedVibrato b (fs, switchedTo (true, curve::zero)), b2 (fs, switchedTo (true, curve::zero));
         const auto p = renderPair (b, b2, c.stereo, tail (x1, referenceStart), tail (x2, referenceStart), {}, hostBlocks);
         const int atSwitch = switchAt - referenceStart;
@@ -157,18 +160,22 @@ TEST (AutoVibratoCrossfade, SwitchDuringAFadeReversesItFromTheGainsReached)
     const double fs = 44100.0;
     const int F = 198, first = 64 * 64, second = first + 128, n = first + 4096;
     const std::vector<int> blocks { 64 };
-    const auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 3), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 4);
 
     for (const bool startOn : { true, false })
     {
         SCOPED_TRACE (startOn ? "off, then on again" : "on, then off again");
+        // Silence while bypassed, so that a module on throughout renders the processed signal.
+        auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 3), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 4);
+        if (! startOn)
+            for (auto* x : { &x1, &x2 })
+                std::fill (x->begin(), x->begin() + first, 0.0f);
         const std::vector<HostEvent> events { parameterAt (first, AutoVibrato::onBypass, startOn ? 0.0f : 1.0f),
                                               parameterAt (second, AutoVibrato::onBypass, startOn ? 1.0f : 0.0f) };
         HostedVibrato a (fs, switchedTo (startOn, curve::zero)), a2 (fs, switchedTo (startOn, curve::zero));
         const auto y = renderPair (a, a2, true, x1, x2, events, blocks);
 
-        // The processed signal: a module that is on throughout, or from the first switch on.
-        const int referenceStart = startOn ? 0 : first;
+        // The processed signal: a module that is on throughout.
+        const int referenceStart = 0;
         HostedVibrato b (fs, switchedTo (true, curve::zero)), b2 (fs, switchedTo (true, curve::zero));
         const auto p = renderPair (b, b2, true, tail (x1, referenceStart), tail (x2, referenceStart), {}, blocks);
 
@@ -200,53 +207,92 @@ TEST (AutoVibratoCrossfade, SwitchDuringAFadeReversesItFromTheGainsReached)
     }
 }
 
-TEST (AutoVibratoCrossfade, FinishedFadeOutClearsTheModuleForTheNextSwitchOn)
+TEST (AutoVibratoCrossfade, FinishedFadeOutKeepsTheLineFedForTheNextSwitchOn)
 {
-    // After a complete fade-out the module starts again from empty delay lines, cleared filters and
-    // the oscillator at its start: a switch-on sounds exactly like a freshly prepared module's, and
-    // its processed part stays silent for the whole delay (the 4 ms centre plus the sweep's start at
-    // full depth).
+    // After a complete fade-out the input passes untouched while the delay lines (behind the input
+    // high-pass) go on taking it in; the oscillator, the detectors and the output filter start
+    // afresh. A switch-on therefore sounds exactly like that of a module that was off from the
+    // start on the same input, and its processed part carries the signal from the first sample
+    // instead of the silence of an emptied line.
     struct Case
     {
         float depthValue;
-        int silentSamples;   // whole samples of a delay of 4 ms + depth at 44.1 kHz
+        int delaySamples;   // whole samples of a delay of 4 ms + depth at 44.1 kHz
+        bool stereo;
     };
     const double fs = 44100.0;
     const int F = 198, off = 16 * 512, on = off + 16 * 512, n = on + 8192;
-    for (const auto c : { Case { curve::zero, 176 }, Case { curve::half, 264 } })
+    for (const auto c : { Case { curve::zero, 176, false }, Case { curve::half, 264, false }, Case { curve::half, 264, true } })
     {
-        SCOPED_TRACE (::testing::Message() << "delay " << c.silentSamples << " samples");
-        const auto x = lowPassedNoise (n, fs, 3000.0, 0.3, 5);
-        HostedVibrato a (fs, switchedTo (true, c.depthValue));
-        const auto y = a.mono (x, { parameterAt (off, AutoVibrato::onBypass, 0.0f),
-                                   parameterAt (on, AutoVibrato::onBypass, 1.0f) });
+        SCOPED_TRACE (::testing::Message() << "delay " << c.delaySamples << " samples" << (c.stereo ? ", stereo" : ", mono"));
+        const auto x1 = lowPassedNoise (n, fs, 3000.0, 0.3, 5), x2 = lowPassedNoise (n, fs, 3000.0, 0.3, 6);
+        HostedVibrato a (fs, switchedTo (true, c.depthValue)), a2 (fs, switchedTo (true, c.depthValue));
+        const auto y = renderPair (a, a2, c.stereo, x1, x2,
+                                   { parameterAt (off, AutoVibrato::onBypass, 0.0f), parameterAt (on, AutoVibrato::onBypass, 1.0f) },
+                                   hostBlocks);
 
         // The fade-out ends inside its block; from there the input passes untouched.
-        EXPECT_TRUE (sameSamples (y, off + F + 2, x, off + F + 2, on - off - F - 2));
+        EXPECT_TRUE (sameSamples (y.left, off + F + 2, x1, off + F + 2, on - off - F - 2));
+        EXPECT_TRUE (sameSamples (y.right, off + F + 2, x2, off + F + 2, on - off - F - 2));
 
-        // Switched on again: the same samples as a fresh module switched on at its first block.
-        auto s = switchedTo (false, c.depthValue);
-        HostedVibrato fresh (fs, s);
-        const auto z = fresh.mono (tail (x, on), { parameterAt (0, AutoVibrato::onBypass, 1.0f) });
-        EXPECT_TRUE (sameSamples (y, on, z, 0, n - on));
+        // Switched on again: the same samples as a module off from the start, switched on there.
+        HostedVibrato b (fs, switchedTo (false, c.depthValue)), b2 (fs, switchedTo (false, c.depthValue));
+        const auto z = renderPair (b, b2, c.stereo, x1, x2, { parameterAt (on, AutoVibrato::onBypass, 1.0f) }, hostBlocks);
+        EXPECT_TRUE (sameSamples (y.left, on, z.left, on, n - on));
+        EXPECT_TRUE (sameSamples (y.right, on, z.right, on, n - on));
 
-        // Only the fading dry signal until the delay line delivers its first sample. (The sample
-        // after the last step of the fade may still carry one more step, so it is left out.)
-        double worstSilent = 0.0;
-        for (int k = 0; k < c.silentSamples; ++k)
-        {
-            if (k == F + 1)
-                continue;
-            const double dry = 1.0 - (double) std::min (k, F) / F;
-            worstSilent = std::max (worstSilent, std::abs ((double) y[(size_t) (on + k)] - dry * x[(size_t) (on + k)]));
-        }
-        EXPECT_LT (worstSilent, 1e-4);
-        double wetAfter = 0.0;
-        for (int k = c.silentSamples + 1; k < c.silentSamples + 20; ++k)
+        // The processed part is there before the delay has passed since the switch-on.
+        double processedPart = 0.0;
+        for (int k = 20; k < c.delaySamples; ++k)
         {
             const double dry = 1.0 - (double) std::min (k, F) / F;
-            wetAfter = std::max (wetAfter, std::abs ((double) y[(size_t) (on + k)] - dry * x[(size_t) (on + k)]));
+            processedPart = std::max (processedPart, std::abs ((double) y.left[(size_t) (on + k)] - dry * x1[(size_t) (on + k)]));
         }
-        EXPECT_GT (wetAfter, 0.01);
+        EXPECT_GT (processedPart, 0.05);
+    }
+}
+
+TEST (AutoVibratoCrossfade, SwitchingOnAndOffIsClickFree)
+{
+    // A 440 Hz sine through the plug-in's default sweep: the sharpest bend of the output (its peak
+    // second difference) around a switch-on or switch-off stays within that of the steady effect
+    // plus what the corners of a linear crossfade add. An emptied line would let the processed
+    // signal jump in at once 4 ms into the fade-in.
+    struct Case
+    {
+        double sampleRate;
+        bool stereo;
+    };
+    for (const auto c : { Case { 44100.0, false }, Case { 48000.0, true }, Case { 96000.0, false } })
+    {
+        SCOPED_TRACE (::testing::Message() << c.sampleRate << " Hz" << (c.stereo ? ", stereo" : ", mono"));
+        const double fs = c.sampleRate;
+        const int off = samplesFor (0.6, fs), on = samplesFor (0.8, fs), n = samplesFor (1.0, fs);
+        const auto x = sine (440.0, fs, 0.5, n);
+        auto settings = plainVibrato();
+        settings[AutoVibrato::depthAmount] = 0.36598f;   // the plug-in's default depth, about 1 ms
+        settings[AutoVibrato::rateFreq] = 0.76973f;      // and rate, about 5.4 Hz
+        HostedVibrato a (fs, settings), a2 (fs, settings);
+        const auto y = renderPair (a, a2, c.stereo, x, x,
+                                   { parameterAt (off, AutoVibrato::onBypass, 0.0f), parameterAt (on, AutoVibrato::onBypass, 1.0f) },
+                                   hostBlocks)
+                           .left;
+
+        auto peakSecondDifference = [&] (int from, int to) {
+            double worst = 0.0;
+            for (int i = std::max (from, 1); i < to - 1; ++i)
+                worst = std::max (worst, std::abs ((double) y[(size_t) (i + 1)] - 2.0 * y[(size_t) i] + y[(size_t) (i - 1)]));
+            return worst;
+        };
+        const int window = samplesFor (0.02, fs);
+        const double steady = peakSecondDifference (samplesFor (0.3, fs), off);
+        const double atSwitchOff = peakSecondDifference (off - 8, off + window);
+        const double atSwitchOn = peakSecondDifference (on - 8, on + window);
+        // The fade's own corners add at most the step of its gains times the difference of the
+        // two signals (at most twice the amplitude).
+        const int fadeLength = (int) ((float) fs * 0.0045f);
+        const double bound = steady + 2.0 * 0.5 / fadeLength;
+        EXPECT_LT (atSwitchOff, bound);
+        EXPECT_LT (atSwitchOn, bound) << "steady " << steady << ", at the switch-on " << atSwitchOn;
     }
 }

@@ -321,9 +321,9 @@ std::vector<Scenario> scenarios()
         list.push_back (std::move (s));
     }
     {
-        // Off, on again during the fade-out, off to the end (clearing the module), bypassed
-        // blocks, on again, and a fade that ends inside a block.
-        Scenario s { "StereoCrossfades48k", 0x0c5a9d2e516b813full, true, 48000.0f, 1.5, stereoOnWithDetectors() };
+        // Off, on again during the fade-out, off to the end (the delay lines go on taking in the
+        // input), bypassed blocks, on again, and a fade that ends inside a block.
+        Scenario s { "StereoCrossfades48k", 0xf03b902dfe068b38ull, true, 48000.0f, 1.5, stereoOnWithDetectors() };
         s.blocks = { 128, 37, 0, 200 };
         s.events = { parameter (10000, AutoVibrato::onBypass, 0.0f), parameter (10100, AutoVibrato::onBypass, 1.0f),
                      parameter (20000, AutoVibrato::onBypass, 0.0f), parameter (30000, AutoVibrato::onBypass, 1.0f),
@@ -332,7 +332,7 @@ std::vector<Scenario> scenarios()
         list.push_back (std::move (s));
     }
     {
-        Scenario s { "MonoCrossfades44k", 0x1599bf953cfffb2dull, false, 44100.0f, 1.5, moduleDefaults() };
+        Scenario s { "MonoCrossfades44k", 0x677e928bddb60d73ull, false, 44100.0f, 1.5, moduleDefaults() };
         s.blocks = irregular;
         s.events = { parameter (5000, AutoVibrato::onBypass, 0.0f), parameter (15000, AutoVibrato::onBypass, 1.0f),
                      parameter (15100, AutoVibrato::onBypass, 0.0f), parameter (15150, AutoVibrato::onBypass, 1.0f),
@@ -367,7 +367,7 @@ std::vector<Scenario> scenarios()
     }
     {
         // Blocks longer than the prepared size, then new preparations at other rates.
-        Scenario s { "StereoGrowthAndNewRates", 0x0e8cabd433da017bull, true, 44100.0f, 2.0, stereoOnWithDetectors() };
+        Scenario s { "StereoGrowthAndNewRates", 0x13cc107c86d26dd9ull, true, 44100.0f, 2.0, stereoOnWithDetectors() };
         s.preparedBlockSize = 256;
         s.blocks = { 300, 1024, 64 };
         s.events = { parameter (15000, AutoVibrato::onBypass, 0.0f), parameter (15400, AutoVibrato::onBypass, 1.0f),

@@ -1,6 +1,7 @@
 // The audio callback allocates nothing once the processor is prepared: every block size up to the
 // prepared one, every channel arrangement, every setting, tempo sync with a play head whose tempo
 // changes, and on/off crossfades. Only a block longer than any prepared one may grow the buffers.
+// Nor does the audio thread lock, also where a host delivers automation on it.
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
 #include "AllocationCounterForProcessor.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -17,6 +20,7 @@ constexpr double sampleRate = 48000.0;
 constexpr int preparedBlockSize = 512;
 
 using processor_allocation_counter::allocationsOnThisThread;
+using processor_allocation_counter::locksOnThisThread;
 
 struct Arrangement
 {
@@ -173,4 +177,72 @@ TEST (ProcessorAllocation, OnlyABlockLongerThanAnyPreparedGrowsTheBuffers)
     EXPECT_GT (allocationsOfBlock (2048), 0);   // the growth the engine is allowed
     EXPECT_EQ (allocationsOfBlock (2048), 0);   // once grown, the longer blocks run without
     EXPECT_EQ (allocationsOfBlock (preparedBlockSize), 0);
+}
+
+TEST (ProcessorAllocation, AudioThreadAutomatingEveryParameterNeitherLocksNorAllocates)
+{
+    if (! processor_allocation_counter::isCounting())
+        GTEST_SKIP() << "allocations and locks are not counted in this build";
+
+    // Prepared for 1024, then again for 256: the longer blocks that follow fit the room the first
+    // preparation made.
+    const std::vector<int> blockSizes { 256, 300, 700, 1, 512, 333, 64, 650, 0, 1024 };
+
+    for (const auto& arrangement : { arrangements()[0], arrangements()[1] })
+    {
+        SCOPED_TRACE (arrangement.name);
+
+        BrenvikWobbletonAudioProcessor processor;
+        setLayout (processor, arrangement);
+        HostPlayHead playHead (120.0);
+        processor.setPlayHead (&playHead);
+        setParameter (processor, 13, 1.0f);   // tempo sync on, the tempo moving below
+        processor.prepareToPlay (sampleRate, 1024);
+        processor.prepareToPlay (sampleRate, 256);
+
+        long allocations = 0, locks = 0;
+        std::vector<int> lockingParameters;
+
+        // The host's audio thread: before each block it moves the tempo and changes one parameter,
+        // as a host delivering automation there does: the parameter takes the value, then its
+        // listener (the processor) hears of it. Every parameter, switches included, goes through
+        // several values.
+        std::thread audioThread ([&] {
+            juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 1024);
+            juce::MidiBuffer midi;
+            long position = 0;
+            auto& parameters = processor.getParameters();
+
+            for (int block = 0; block < 2000; ++block)
+            {
+                const int index = block % BrenvikWobbletonAudioProcessor::numParameters;
+                const float value = (float) ((block / BrenvikWobbletonAudioProcessor::numParameters) % 4) / 3.0f;
+                const int numSamples = blockSizes[(size_t) block % blockSizes.size()];
+                buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);
+                fillBlock (buffer, numSamples, position);
+                position += numSamples;
+
+                const auto allocationsBefore = allocationsOnThisThread();
+                const auto locksBefore = locksOnThisThread();
+
+                playHead.setBpm (100.0 + (block % 37));
+                parameters[index]->setValue (value);
+                processor.parameterValueChanged (index, value);
+                const auto locksOfChange = locksOnThisThread() - locksBefore;
+                if (locksOfChange != 0)
+                    lockingParameters.push_back (index);
+
+                processor.processBlock (buffer, midi);
+
+                allocations += allocationsOnThisThread() - allocationsBefore;
+                locks += locksOnThisThread() - locksBefore;
+            }
+        });
+        audioThread.join();
+
+        EXPECT_EQ (allocations, 0);
+        EXPECT_EQ (locks, 0);
+        EXPECT_TRUE (lockingParameters.empty()) << "first parameter whose change locked: " << lockingParameters.front();
+        processor.setPlayHead (nullptr);
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -196,5 +197,69 @@ TEST (ProcessorAudio, PreparationSynchronisesTheEffectAndRemembersTheLargestBloc
         EXPECT_EQ (processor.blockSize_, blockSize);
         EXPECT_EQ (processor.maxBlockSize_, largest);
         EXPECT_EQ (processor.autoVibrato_.getMaxBlockSize(), blockSize);
+    }
+}
+
+TEST (ProcessorAudio, OddPreparationLeavesTheEffectUnpreparedUntilASaneOne)
+{
+    // Whatever a host sends to prepareToPlay: a rate that is not finite or lies outside
+    // 8 kHz..768 kHz, or a block size below 1, leaves the input passing untouched (no crash, no
+    // heap damage) until the next sane preparation, which plays the effect again.
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double rate;
+        int blockSize;
+    };
+    const Case odd[] { { 0.0, 512 }, { -44100.0, 512 }, { nan, 512 }, { inf, 512 }, { -inf, 512 },
+                       { 7999.0, 512 }, { 768001.0, 512 }, { 1.0e12, 512 }, { 4.9e-324, 512 },
+                       { sampleRate, 0 }, { sampleRate, -1 }, { sampleRate, std::numeric_limits<int>::min() } };
+
+    auto processedDiffers = [] (BrenvikWobbletonAudioProcessor& processor, bool& finite) {
+        juce::AudioBuffer<float> buffer (2, 2048);
+        fillSine (buffer, 0, 440.0);
+        fillSine (buffer, 1, 330.0);
+        const auto input = buffer;
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+        bool differs = false;
+        finite = true;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 2048; ++i)
+            {
+                differs = differs || buffer.getSample (channel, i) != input.getSample (channel, i);
+                finite = finite && std::isfinite (buffer.getSample (channel, i));
+            }
+        return differs;
+    };
+
+    for (const auto& c : odd)
+        for (const bool preparedBefore : { false, true })
+        {
+            SCOPED_TRACE (::testing::Message() << c.rate << " Hz, block " << c.blockSize
+                                               << (preparedBefore ? ", after a sane preparation" : ", first preparation"));
+            BrenvikWobbletonAudioProcessor processor;
+            if (preparedBefore)
+                processor.prepareToPlay (sampleRate, 512);
+
+            processor.prepareToPlay (c.rate, c.blockSize);
+            bool finite = false;
+            EXPECT_FALSE (processedDiffers (processor, finite));
+            EXPECT_TRUE (finite);
+
+            processor.prepareToPlay (sampleRate, 512);
+            EXPECT_TRUE (processedDiffers (processor, finite));
+            EXPECT_TRUE (finite);
+        }
+
+    // The limits themselves are sane rates.
+    for (const double rate : { 8000.0, 768000.0 })
+    {
+        SCOPED_TRACE (::testing::Message() << rate << " Hz");
+        BrenvikWobbletonAudioProcessor processor;
+        processor.prepareToPlay (rate, 1);
+        bool finite = false;
+        EXPECT_TRUE (processedDiffers (processor, finite));
+        EXPECT_TRUE (finite);
     }
 }
