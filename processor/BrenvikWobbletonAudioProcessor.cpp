@@ -85,7 +85,10 @@ void BrenvikWobbletonAudioProcessor::addParameterWithRecord (juce::AudioProcesso
 //==============================================================================
 const juce::String BrenvikWobbletonAudioProcessor::getName() const { return "Brenvik Wobbleton"; }
 void BrenvikWobbletonAudioProcessor::releaseResources() {}
-double BrenvikWobbletonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double BrenvikWobbletonAudioProcessor::getTailLengthSeconds() const { return tailLengthSeconds(); }
+
+// The delay line still holds the last input for as long as the longest delay it applies.
+double BrenvikWobbletonAudioProcessor::tailLengthSeconds() { return AutoVibrato::longestDelayMs * 0.001; }
 bool BrenvikWobbletonAudioProcessor::acceptsMidi() const { return false; }
 bool BrenvikWobbletonAudioProcessor::producesMidi() const { return false; }
 bool BrenvikWobbletonAudioProcessor::isMidiEffect() const { return false; }

@@ -27,6 +27,9 @@ public:
     using juce::AudioProcessor::processBlock;
 
     double getTailLengthSeconds() const override;
+    // The tail every instance reports, known before one exists (the host program sizes its
+    // output with it).
+    static double tailLengthSeconds();
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
