@@ -164,7 +164,7 @@ TEST (ProcessorAudio, TheReportedTailCoversTheLongestDelay)
         processor.prepareToPlay (rate, 512);
 
         const auto tailSamples = processor.getTailLengthSeconds() * rate;
-        const auto length = (int) tailSamples + 512;
+        const auto length = (int) (0.05 * rate);
         juce::AudioBuffer<float> buffer (1, length);
         buffer.clear();
         buffer.setSample (0, 0, 1.0f);
@@ -176,6 +176,7 @@ TEST (ProcessorAudio, TheReportedTailCoversTheLongestDelay)
         }
 
         const wobbleton::test::Signal output (buffer.getReadPointer (0), buffer.getReadPointer (0) + length);
+        ASSERT_GT (wobbleton::test::peak (output), 0.5) << "the impulse came out";
         const auto arrival = wobbleton::test::pulsePosition (output, 0, length);
         EXPECT_LE (arrival, std::ceil (tailSamples)) << "the impulse comes out within the tail";
         EXPECT_GT (arrival, tailSamples - 0.001 * rate) << "the tail is the longest delay, not more";
