@@ -34,7 +34,6 @@ namespace
     constexpr float maxBpm = 999.0f;
     constexpr float maxLfoRateOfSampleRate = 0.25f;
 
-    constexpr float centreDelayMs = 4.0f;
     constexpr float highPassCutoffHz = 10.0f;
     constexpr float crossfadeSeconds = 0.0045f;
     // 160 samples at 44100 Hz, to eleven places.
@@ -185,7 +184,7 @@ void AutoVibrato::setParameter (int index, float normalisedValue)
         case depthSensitivity:  depthSensitivity_ = unit; break;
         case depthRise:         depthRise_ = unit; break;
         case depthInvertOn:     depthInvertOn_ = isOn (v); break;
-        case depthAmount:       setDepthAmountMs (controlCurve (unit) * 20.0f); break;
+        case depthAmount:       setDepthAmountMs (controlCurve (unit) * fullDepthMs); break;
         case level:             setLevelGain (unit + unit); break;
         case stereoOn:          setStereoMode (isOn (v)); break;
         case syncOn:            syncOn_ = isOn (v); break;

@@ -47,6 +47,12 @@ public:
         numParameterIndices
     };
 
+    // The sweep moves the read position between the centre delay and the centre delay plus the
+    // full depth, so the output runs on for up to longestDelayMs after the input ends.
+    static constexpr float centreDelayMs = 4.0f;
+    static constexpr float fullDepthMs = 20.0f;
+    static constexpr float longestDelayMs = centreDelayMs + fullDepthMs;
+
     AutoVibrato();
     ~AutoVibrato() override;
 

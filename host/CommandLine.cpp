@@ -1,11 +1,20 @@
 #include "host/CommandLine.h"
 
+#include "processor/BrenvikWobbletonAudioProcessor.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
 namespace
 {
+// The effect's tail in milliseconds, as the usage text shows it ("24").
+juce::String tailText()
+{
+    const auto ms = BrenvikWobbletonAudioProcessor::tailLengthSeconds() * 1000.0;
+    return std::abs (ms - std::round (ms)) < 1.0e-6 ? juce::String (juce::roundToInt (ms)) : juce::String (ms, 1);
+}
+
 // The whole text must be a finite number.
 std::optional<double> parseNumber (const juce::String& text)
 {
@@ -215,9 +224,11 @@ juce::String CommandLine::usage()
            "       brenvik-wobbleton [options] --demo OUT.wav\n"
            "IN.wav: a mono or stereo audio file that libsndfile reads (WAV, also extensible, W64 and RF64; AIFF;\n"
            "    FLAC; Ogg...), 8000 to 768000 Hz; a regular file, not a pipe or a device.\n"
-           "OUT.wav: a 32-bit float WAV file at the input's sample rate (RF64 beyond 4 GB). Every output is\n"
-           "    written beside its target and replaces it only once all are complete; no output may be\n"
-           "    an input or another output. Progress is shown on stderr when it is a terminal.\n"
+           "OUT.wav: a 32-bit float WAV file at the input's sample rate (RF64 beyond 4 GB). It is as long as\n"
+           "    the input plus the effect's tail of " + tailText() + " ms (the longest delay it applies; none with\n"
+           "    --host-bypass), so the delayed end of the input is not cut. Every output is written\n"
+           "    beside its target and replaces it only once all are complete; no output may be an input\n"
+           "    or another output. Progress is shown on stderr when it is a terminal.\n"
            "options:\n"
            "  --set NAME=VALUE  set a parameter (name or ID) to a normalised value 0..1; repeatable\n"
            "  --bpm BPM         host tempo reported by the play head (default: no play head)\n"

@@ -7,6 +7,9 @@
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 #include "processor/StateDocumentReader.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 // State chunks and presets are a few kilobytes; anything near this is not one.
@@ -101,11 +104,29 @@ std::optional<RenderResult> OfflineRenderer::render (SampleSource& source, Sampl
     juce::AudioBuffer<float> blockOut (outputChannels, settings.blockSize);
     juce::int64 done = 0;
 
+    // Counted from where the input really ends, which may be before its header said.
+    auto tailLeft = tailSamplesFor (settings, source.getSampleRate());
+    bool inputEnded = false;
+
     for (;;)
     {
-        const auto numSamples = source.read (blockIn.getArrayOfWritePointers(), settings.blockSize, error);
-        if (numSamples < 0)
-            return {};
+        int numSamples = 0;
+        if (! inputEnded)
+        {
+            numSamples = source.read (blockIn.getArrayOfWritePointers(), settings.blockSize, error);
+            if (numSamples < 0)
+                return {};
+            if (numSamples == 0)
+            {
+                inputEnded = true;
+                blockIn.clear();
+            }
+        }
+        if (inputEnded)
+        {
+            numSamples = (int) juce::jmin<juce::int64> (settings.blockSize, tailLeft);
+            tailLeft -= numSamples;
+        }
         if (numSamples == 0)
             break;
 
@@ -126,11 +147,21 @@ std::optional<RenderResult> OfflineRenderer::render (SampleSource& source, Sampl
     return result;
 }
 
+juce::int64 OfflineRenderer::tailSamplesFor (const RenderSettings& settings, double sampleRate)
+{
+    if (settings.hostBypass)
+        return 0;
+
+    // Rounded up: the last input sample is read back once the longest delay has passed.
+    return (juce::int64) std::ceil (BrenvikWobbletonAudioProcessor::tailLengthSeconds() * sampleRate);
+}
+
 std::optional<RenderResult> OfflineRenderer::render (const juce::AudioBuffer<float>& input, double sampleRate,
                                                      const RenderSettings& settings, juce::String& error)
 {
     BufferSource source (input, sampleRate);
-    BufferSink sink (outputChannelsFor (settings, input.getNumChannels()), input.getNumSamples());
+    const auto expectedLength = juce::jmin<juce::int64> (outputLengthFor (settings, input.getNumSamples(), sampleRate), std::numeric_limits<int>::max());
+    BufferSink sink (outputChannelsFor (settings, input.getNumChannels()), (int) expectedLength);
 
     auto result = render (source, sink, settings, error);
     if (result.has_value())

@@ -44,8 +44,19 @@ public:
         return settings.outputChannels.value_or (inputChannels);
     }
 
+    // What a render adds after the input, in whole samples: the tail the plug-in reports, so
+    // that its delayed end is not cut. None under the host's bypass, whose pass-through has none.
+    static juce::int64 tailSamplesFor (const RenderSettings& settings, double sampleRate);
+
+    // How long a render of an input of this length is.
+    static juce::int64 outputLengthFor (const RenderSettings& settings, juce::int64 inputLength, double sampleRate)
+    {
+        return inputLength + tailSamplesFor (settings, sampleRate);
+    }
+
     // Streams the source through the effect into the sink, which takes outputChannelsFor()
-    // channels. Returns the instance's state (and no audio), or nothing with error filled in.
+    // channels, then silence for tailSamplesFor(). Returns the instance's state (and no audio),
+    // or nothing with error filled in. Progress counts the tail too.
     static std::optional<RenderResult> render (SampleSource& source, SampleSink& sink, const RenderSettings& settings,
                                                juce::String& error, const Progress& progress = {});
 

@@ -72,15 +72,21 @@ bool RenderCommand::run (const CommandLine& commandLine, std::ostream& report, s
             return false;
     }
 
+    // The output is the input plus the effect's tail: the WAV/RF64 choice and the progress line
+    // count both.
     const auto outputChannels = OfflineRenderer::outputChannelsFor (commandLine.settings, source->getNumChannels());
+    std::optional<juce::int64> expectedOutputLength;
+    if (const auto inputLength = source->getExpectedLength())
+        expectedOutputLength = OfflineRenderer::outputLengthFor (commandLine.settings, *inputLength, source->getSampleRate());
+
     auto writer = AudioFileWriter::create (temporaries.getDescriptor (slots[0]), commandLine.outputFile, outputChannels,
-                                           source->getSampleRate(), source->getExpectedLength().value_or (0), error);
+                                           source->getSampleRate(), expectedOutputLength.value_or (0), error);
     if (writer == nullptr)
         return false;
 
     std::optional<RenderResult> result;
     {
-        RenderProgress progress (progressStream, showProgress, source->getExpectedLength(), source->getSampleRate());
+        RenderProgress progress (progressStream, showProgress, expectedOutputLength, source->getSampleRate());
         result = OfflineRenderer::render (*source, *writer, commandLine.settings, error,
                                           [&progress] (juce::int64 done) { progress.update (done); });
     }

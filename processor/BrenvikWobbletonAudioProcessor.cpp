@@ -85,7 +85,10 @@ void BrenvikWobbletonAudioProcessor::addParameterWithRecord (juce::AudioProcesso
 //==============================================================================
 const juce::String BrenvikWobbletonAudioProcessor::getName() const { return "Brenvik Wobbleton"; }
 void BrenvikWobbletonAudioProcessor::releaseResources() {}
-double BrenvikWobbletonAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+double BrenvikWobbletonAudioProcessor::getTailLengthSeconds() const { return tailLengthSeconds(); }
+
+// The delay line still holds the last input for as long as the longest delay it applies.
+double BrenvikWobbletonAudioProcessor::tailLengthSeconds() { return AutoVibrato::longestDelayMs * 0.001; }
 bool BrenvikWobbletonAudioProcessor::acceptsMidi() const { return false; }
 bool BrenvikWobbletonAudioProcessor::producesMidi() const { return false; }
 bool BrenvikWobbletonAudioProcessor::isMidiEffect() const { return false; }
@@ -349,22 +352,24 @@ void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name
     if (! file.existsAsFile())
     {
         initFactoryPrograms();
-        return;
     }
-
-    // A file that is not a preset of this format leaves set A of every program as it was.
-    if (const auto document = StateDocumentReader::readFile (file).document)
-        StateXmlReader (*this).applyPresetToEverySetA (*document, presetPath);
-
-    for (auto& program : programs_)
+    else
     {
-        program.presetPath[1] = "Init." + presetExtension_;
-        for (int i = 0; i < numParameters; ++i)
-            program.values[1][i] = parameterRecords_[i]->normalisedDefault();
+        // A file that is not a preset of this format leaves set A of every program as it was.
+        if (const auto document = StateDocumentReader::readFile (file).document)
+            StateXmlReader (*this).applyPresetToEverySetA (*document, presetPath);
+
+        for (auto& program : programs_)
+        {
+            program.presetPath[1] = "Init." + presetExtension_;
+            for (int i = 0; i < numParameters; ++i)
+                program.values[1][i] = parameterRecords_[i]->normalisedDefault();
+        }
     }
 
-    // The parameters follow quietly, as the factory values do; an effect already playing is
-    // brought to them as well, and the editor and host are told to show them.
+    // Either way the parameters follow quietly, as the factory values do; an effect already
+    // playing is brought to them as well (the factory values are set without the listener, so
+    // without this it would keep playing the old ones), and the editor and host are told.
     runBulkRewrite ([this] { setParametersFromActiveSet (false); });
 
     parametersChanged_ = true;

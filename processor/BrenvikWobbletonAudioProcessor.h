@@ -6,6 +6,8 @@
 #include "processor/ParameterRecord.h"
 #include "processor/ProgramSlot.h"
 
+#include <atomic>
+
 // The host-facing audio processor: 14 parameters, a table of 12 programs with A/B sets, and the
 // AutoVibrato effect it drives. One instance per plug-in insert; the framework's client creates
 // it through createPluginFilter and holds its callback lock around every block.
@@ -27,6 +29,9 @@ public:
     using juce::AudioProcessor::processBlock;
 
     double getTailLengthSeconds() const override;
+    // The tail every instance reports, known before one exists (the host program sizes its
+    // output with it).
+    static double tailLengthSeconds();
     bool acceptsMidi() const override;
     bool producesMidi() const override;
     bool isMidiEffect() const override;
@@ -141,9 +146,12 @@ public:
     // then on reopened windows take their size from the scale, not from the stored default size.
     bool guiScaleSetByWindow_ = false;
     bool settingsVisible_ = false;
-    bool presetStateChanged_ = false;
-    bool parametersChanged_ = false;
-    bool programChanged_ = false;
+    // Change flags the editor's timer polls. Any thread may set them (host automation, state
+    // loads), so the timer takes each with an exchange before it refreshes: a change that lands
+    // during the refresh sets the flag again and is shown on the next tick.
+    std::atomic<bool> presetStateChanged_ { false };
+    std::atomic<bool> parametersChanged_ { false };
+    std::atomic<bool> programChanged_ { false };
     juce::String presetExtension_;
 
 private:

@@ -324,25 +324,21 @@ void BrenvikWobbletonAudioProcessorEditor::timerCallback()
 {
     auto& p = audioProcessor;
 
-    if (p.parametersChanged_)
-    {
+    // Each flag is taken before its refresh, not cleared after it: a change arriving meanwhile
+    // (from another thread, or from something the refresh itself sets off) raises the flag again
+    // and gets its own refresh on the next tick.
+    if (p.parametersChanged_.exchange (false))
         refreshControls();
-        p.parametersChanged_ = false;
-    }
 
-    if (p.programChanged_)
+    if (p.programChanged_.exchange (false))
     {
         const auto& program = p.programs_[p.currentProgram_];
         topBar_->presetList_->selectPresetByName (program.presetPath[program.activeChannel]);
         topBar_->page_->showActiveChannel (program.activeChannel);
-        p.programChanged_ = false;
     }
 
-    if (p.presetStateChanged_)
-    {
+    if (p.presetStateChanged_.exchange (false))
         topBar_->presetList_->refreshModifiedMarker();
-        p.presetStateChanged_ = false;
-    }
 }
 
 void BrenvikWobbletonAudioProcessorEditor::actionListenerCallback (const juce::String&) {}

@@ -335,7 +335,9 @@ protected:
 
         plugin->prepareToPlay (renderCase.sampleRate, preparedSize);
 
-        const auto numSamples = input.getNumSamples();
+        // The input, then silence for as long as the format reports a tail, as a host bounces.
+        const auto inputSamples = input.getNumSamples();
+        const auto numSamples = inputSamples + (int) std::lround (plugin->getTailLengthSeconds() * renderCase.sampleRate);
         const auto channels = juce::jmax (renderCase.inputChannels, renderCase.outputChannels);
         juce::AudioBuffer<float> output (renderCase.outputChannels, numSamples);
         juce::AudioBuffer<float> hostBlock (channels, renderCase.blockSize);
@@ -346,8 +348,9 @@ protected:
             const auto blockSamples = juce::jmin (renderCase.blockSize, numSamples - start);
             juce::AudioBuffer<float> block (hostBlock.getArrayOfWritePointers(), channels, blockSamples);
             block.clear();
-            for (int channel = 0; channel < renderCase.inputChannels; ++channel)
-                block.copyFrom (channel, 0, input, channel, start, blockSamples);
+            const auto inputInBlock = juce::jlimit (0, blockSamples, inputSamples - start);
+            for (int channel = 0; channel < renderCase.inputChannels && inputInBlock > 0; ++channel)
+                block.copyFrom (channel, 0, input, channel, start, inputInBlock);
 
             plugin->processBlock (block, midi);
             midi.clear();
@@ -406,12 +409,21 @@ protected:
         const auto& renderCase = GetParam();
         const auto input = testSignal (renderCase.inputChannels, renderCase.sampleRate, (int) (0.8 * renderCase.sampleRate));
 
-        const auto hosted = renderHosted (format, input);
-        const auto reference = renderReference (referenceProgram, input);
+        auto hosted = renderHosted (format, input);
+        auto reference = renderReference (referenceProgram, input);
         ASSERT_EQ (hosted.getNumChannels(), renderCase.outputChannels);
         ASSERT_TRUE (reference.has_value());
         ASSERT_EQ (reference->getNumChannels(), renderCase.outputChannels);
-        ASSERT_EQ (reference->getNumSamples(), input.getNumSamples());
+
+        // Both run on past the input for the tail: the host program for the effect's longest
+        // delay rounded up, a VST3 host for the tail in whole samples the plug-in reports
+        // (rounded to nearest). LV2 has no tail to report, and its reference renders none.
+        const auto tailSamples = format == Format::vst3 ? (int) std::ceil (0.024 * renderCase.sampleRate) : 0;
+        ASSERT_EQ (reference->getNumSamples(), input.getNumSamples() + tailSamples);
+        ASSERT_LE (std::abs (hosted.getNumSamples() - reference->getNumSamples()), 1);
+        const auto common = juce::jmin (hosted.getNumSamples(), reference->getNumSamples());
+        hosted.setSize (renderCase.outputChannels, common, true);
+        reference->setSize (renderCase.outputChannels, common, true);
 
         const auto difference = compare (hosted, *reference);
         EXPECT_EQ (difference.count, 0) << formatName (format) << " differs from the in-process render in " << difference.count
@@ -422,7 +434,8 @@ protected:
             return;
 
         // The hosted plug-in really ran the effect: the signal came out changed.
-        juce::AudioBuffer<float> dry (renderCase.outputChannels, input.getNumSamples());
+        juce::AudioBuffer<float> dry (renderCase.outputChannels, hosted.getNumSamples());
+        dry.clear();
         for (int channel = 0; channel < renderCase.outputChannels; ++channel)
             dry.copyFrom (channel, 0, input, juce::jmin (channel, renderCase.inputChannels - 1), 0, input.getNumSamples());
         EXPECT_GT (compare (hosted, dry).count, input.getNumSamples() / 2);
@@ -525,6 +538,21 @@ TEST_F (PluginFormats, Vst3AcceptsTheProcessorsChannelLayoutsAndRefusesStereoToM
     EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (1, 2)));
     EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (2, 2)));
     EXPECT_FALSE (plugin->checkBusesLayoutSupported (layoutOf (2, 1)));
+}
+
+// A VST3 host learns the effect's tail, its longest delay of 24 ms, in whole samples at the rate
+// it set up, so that bounces and freezes keep the delayed end. (LV2 has no property for a tail.)
+TEST_F (PluginFormats, Vst3ReportsTheTail)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        const auto plugin = load (Format::vst3, rate, 1024);
+        ASSERT_NE (plugin, nullptr);
+        plugin->prepareToPlay (rate, 1024);
+        EXPECT_NEAR (plugin->getTailLengthSeconds() * rate, 0.024 * rate, 0.5);
+        plugin->releaseResources();
+    }
 }
 
 TEST_P (Vst3Rendering, OutputEqualsTheHostProgramsRender)

@@ -371,10 +371,11 @@ TEST_F (HostProgramFiles, WritesAFloatWavThatLibsndfileAndSoxReadWithoutWarnings
         int channels;
         int length;
     } cases[] {
-        { { "@in.wav", "@out.wav" }, 2, 4 },
-        { { "--channels", "2", "--set", "stereo=1", "@mono.wav", "@out.wav" }, 2, 1001 },
-        { { "--set", "level=1", "@mono.wav", "@out.wav" }, 1, 1001 },
-        { { "--demo", "@out.wav" }, 1, (int) (7.6 * 48000) },
+        // Each render is the input and the effect's tail of 24 ms: 1152 samples at 48 kHz, 1059 at 44.1 kHz.
+        { { "@in.wav", "@out.wav" }, 2, 4 + 1152 },
+        { { "--channels", "2", "--set", "stereo=1", "@mono.wav", "@out.wav" }, 2, 1001 + 1059 },
+        { { "--set", "level=1", "@mono.wav", "@out.wav" }, 1, 1001 + 1059 },
+        { { "--demo", "@out.wav" }, 1, (int) (7.6 * 48000) + 1152 },
     };
 
     const auto soxAvailable = juce::File ("/usr/bin/sox").existsAsFile();
@@ -421,7 +422,7 @@ TEST_F (HostProgramFiles, AnOutputThroughASymlinkReplacesTheFileItPointsTo)
     EXPECT_TRUE (folder_.getChildFile ("latest.wav").isSymbolicLink());
     const auto audio = readAudio (path ("takes/old.wav"));
     ASSERT_TRUE (audio.has_value());
-    EXPECT_EQ (audio->interleaved.size(), 8u);
+    EXPECT_EQ (audio->interleaved.size(), (4u + 1152u) * 2u) << "4 samples and the effect's tail, in 2 channels";
     struct stat status {};
     ASSERT_EQ (::stat (path ("takes/old.wav").c_str(), &status), 0);
     EXPECT_EQ (status.st_mode & 0777, 0640u);

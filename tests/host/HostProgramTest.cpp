@@ -200,7 +200,8 @@ TEST_F (HostProgram, RendersA32BitFloatWavLikeItsInputAndReplacesAnEarlierOutput
     const auto info = inspect (output);
     ASSERT_TRUE (info.has_value());
     EXPECT_EQ (info->channels, 2);
-    EXPECT_EQ (info->samples, 4800);
+    EXPECT_EQ (info->samples, 4800 + 1059) << "the input and the effect's tail of 24 ms";
+    EXPECT_TRUE (stereo.output.contains ("5859 samples at 44100 Hz")) << stereo.output;
     EXPECT_EQ (info->sampleRate, 44100.0);
     EXPECT_EQ (info->bits, 32u);
     EXPECT_TRUE (info->floatingPoint);
@@ -288,7 +289,7 @@ TEST_F (HostProgram, DemoWritesThePhraseAs32BitFloatAt48kHz)
     EXPECT_EQ (info->bits, 32u);
     EXPECT_TRUE (info->floatingPoint);
     EXPECT_EQ (info->channels, 1);
-    EXPECT_EQ (info->samples, (juce::int64) (7.6 * 48000.0));
+    EXPECT_EQ (info->samples, (juce::int64) (7.6 * 48000.0) + 1152) << "the phrase and the effect's tail of 24 ms";
     EXPECT_FALSE (info->silent);
 }
 
@@ -297,4 +298,5 @@ TEST_F (HostProgram, HelpPrintsTheUsageAndSucceeds)
     const auto result = run ({ "--help" });
     EXPECT_EQ (result.exitCode, 0);
     EXPECT_TRUE (result.output.startsWith ("usage: brenvik-wobbleton")) << result.output;
+    EXPECT_TRUE (result.output.contains ("the input plus the effect's tail of 24 ms")) << result.output;
 }

@@ -3,9 +3,14 @@
 #include "host/OfflineRenderer.h"
 #include "host/WavFiles.h"
 
+#include "helpers/Measure.h"
+#include "helpers/Signals.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -83,6 +88,8 @@ using WavFilesTest = TemporaryFolder;
 TEST (OfflineRenderer, RendersTheWholeSignalInHostBlocksWithTheRequestedChannels)
 {
     const auto mono = noise (1, 5000, 1);
+    // The input and the effect's tail: its longest delay, 24 ms at 48 kHz.
+    constexpr int renderedLength = 5000 + 1152;
 
     for (const auto blockSize : { 1, 333, 1024, 8192 })
     {
@@ -90,14 +97,61 @@ TEST (OfflineRenderer, RendersTheWholeSignalInHostBlocksWithTheRequestedChannels
         settings.blockSize = blockSize;
         const auto output = renderOrFail (mono, settings);
         EXPECT_EQ (output.getNumChannels(), 1) << blockSize;
-        EXPECT_EQ (output.getNumSamples(), 5000) << blockSize;
+        EXPECT_EQ (output.getNumSamples(), renderedLength) << blockSize;
     }
 
     RenderSettings toStereo;
     toStereo.outputChannels = 2;
     const auto stereo = renderOrFail (mono, toStereo);
     EXPECT_EQ (stereo.getNumChannels(), 2);
-    EXPECT_EQ (stereo.getNumSamples(), 5000);
+    EXPECT_EQ (stereo.getNumSamples(), renderedLength);
+}
+
+// The effect delays the signal by 4 to 24 ms: a render runs on for the tail the plug-in reports,
+// so a short burst that ends with the input comes out whole, even where the sweep delays it most.
+TEST (OfflineRenderer, ABurstAtTheEndOfTheInputComesOutWhole)
+{
+    using namespace wobbleton::test;
+    const int inputLength = (int) sampleRate;
+    const auto burst = sine (1000.0, sampleRate, 0.5, (int) (0.003 * sampleRate));
+
+    // Level 0.5 is unity gain. Depth 1 with the slowest rate holds the sweep near its longest delay
+    // (it starts there) for the whole second.
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<juce::String, float>> values;
+        int channels;
+        int blockSize;
+    } cases[] {
+        { "defaults", { { "level", 0.5f } }, 1, 1024 },
+        { "longest delay", { { "level", 0.5f }, { "depthAmount", 1.0f }, { "rateFreq", 0.0f } }, 1, 1024 },
+        { "longest delay, stereo, odd blocks", { { "level", 0.5f }, { "depthAmount", 1.0f }, { "rateFreq", 0.0f }, { "stereo", 1.0f } }, 2, 333 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        juce::AudioBuffer<float> input (testCase.channels, inputLength);
+        input.clear();
+        for (int channel = 0; channel < testCase.channels; ++channel)
+            input.copyFrom (channel, inputLength - (int) burst.size(), burst.data(), (int) burst.size());
+
+        RenderSettings settings;
+        settings.parameterValues = testCase.values;
+        settings.blockSize = testCase.blockSize;
+        const auto output = renderOrFail (input, settings);
+        ASSERT_GE (output.getNumSamples(), inputLength + (int) (0.024 * sampleRate));
+
+        const auto burstEnergy = std::pow (rms (burst), 2.0) * (double) burst.size();
+        for (int channel = 0; channel < testCase.channels; ++channel)
+        {
+            const Signal rendered (output.getReadPointer (channel), output.getReadPointer (channel) + output.getNumSamples());
+            const auto renderedEnergy = std::pow (rms (rendered), 2.0) * (double) rendered.size();
+            EXPECT_NEAR (renderedEnergy / burstEnergy, 1.0, 0.05) << "channel " << channel;
+            EXPECT_GT (peak (rendered, inputLength), 0.45) << "channel " << channel;
+        }
+    }
 }
 
 TEST (OfflineRenderer, RefusesUnusableSettingsWithAReason)
@@ -164,7 +218,9 @@ TEST (OfflineRenderer, ParameterValuesAreInPlaceWhenTheEffectStarts)
     settings.blockSize = 512;
     for (const auto& [name, value] : values)
         settings.parameterValues.emplace_back (name, value);
-    const auto rendered = renderOrFail (stereo, settings);
+    // The part under the input; the tail follows it.
+    auto rendered = renderOrFail (stereo, settings);
+    rendered.setSize (2, stereo.getNumSamples(), true);
 
     auto renderByHand = [&] (bool valuesFirst)
     {

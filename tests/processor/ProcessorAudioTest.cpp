@@ -2,6 +2,7 @@
 // the effect on prepared blocks, the host tempo.
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
+#include "helpers/Measure.h"
 #include "host/HostPlayHead.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +147,40 @@ TEST (ProcessorAudio, RendersExactlyWhatTheEffectRendersForTheSameSettings)
                 for (int i = 0; i < 512; ++i)
                     ASSERT_EQ (buffer.getSample (channel, i), expected.getSample (channel, i)) << "block " << block << " channel " << channel;
         }
+    }
+}
+
+// A host keeps rendering for the tail the processor reports after the input ends. It must cover
+// the longest delay of the sweep (full depth, the sweep at its far end, where it starts) and be
+// no longer than that.
+TEST (ProcessorAudio, TheReportedTailCoversTheLongestDelay)
+{
+    for (const auto rate : { 44100.0, 48000.0, 96000.0 })
+    {
+        SCOPED_TRACE (rate);
+        BrenvikWobbletonAudioProcessor processor;
+        setLayout (processor, juce::AudioChannelSet::mono(), juce::AudioChannelSet::mono());
+        processor.depthAmount_->setValueNotifyingHost (1.0f);
+        processor.rateFreq_->setValueNotifyingHost (0.0f);
+        processor.prepareToPlay (rate, 512);
+
+        const auto tailSamples = processor.getTailLengthSeconds() * rate;
+        const auto length = (int) (0.05 * rate);
+        juce::AudioBuffer<float> buffer (1, length);
+        buffer.clear();
+        buffer.setSample (0, 0, 1.0f);
+        juce::MidiBuffer midi;
+        for (int start = 0; start < length; start += 512)
+        {
+            juce::AudioBuffer<float> block (buffer.getArrayOfWritePointers(), 1, start, juce::jmin (512, length - start));
+            processor.processBlock (block, midi);
+        }
+
+        const wobbleton::test::Signal output (buffer.getReadPointer (0), buffer.getReadPointer (0) + length);
+        ASSERT_GT (wobbleton::test::peak (output), 0.5) << "the impulse came out";
+        const auto arrival = wobbleton::test::pulsePosition (output, 0, length);
+        EXPECT_LE (arrival, std::ceil (tailSamples)) << "the impulse comes out within the tail";
+        EXPECT_GT (arrival, tailSamples - 0.001 * rate) << "the tail is the longest delay, not more";
     }
 }
 

@@ -64,7 +64,7 @@ TEST (ProcessorCore, FixedAnswersToTheFramework)
 {
     BrenvikWobbletonAudioProcessor processor;
     EXPECT_EQ (processor.getName(), "Brenvik Wobbleton");
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
+    EXPECT_NEAR (processor.getTailLengthSeconds(), 0.024, 1.0e-9) << "the longest delay: 4 ms centre and 20 ms depth";
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
     EXPECT_FALSE (processor.isMidiEffect());

@@ -148,6 +148,14 @@ void writePreset (const juce::String& name, const juce::String& values)
                                        + "\" deviceVersion=\"1.0.0\" presetVersion=\"1.0\">" + values + "</Properties></tavlenPatch>\r\n"));
 }
 
+// Two sines, one per channel, written over the buffer, which starts at sample start of the signal.
+void writeTwoSines (juce::AudioBuffer<float>& buffer, int start = 0)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+        for (int channel = 0; channel < 2; ++channel)
+            buffer.setSample (channel, i, 0.4f * std::sin (0.02f * (float) (start + i) * (1.0f + (float) channel)));
+}
+
 juce::AudioBuffer<float> renderSome (BrenvikWobbletonAudioProcessor& processor)
 {
     juce::AudioBuffer<float> output (2, 4096);
@@ -155,9 +163,7 @@ juce::AudioBuffer<float> renderSome (BrenvikWobbletonAudioProcessor& processor)
     for (int start = 0; start < output.getNumSamples(); start += 512)
     {
         juce::AudioBuffer<float> block (output.getArrayOfWritePointers(), 2, start, 512);
-        for (int i = 0; i < 512; ++i)
-            for (int channel = 0; channel < 2; ++channel)
-                block.setSample (channel, i, 0.4f * std::sin (0.02f * (float) (start + i) * (1.0f + (float) channel)));
+        writeTwoSines (block, start);
         processor.processBlock (block, midi);
     }
     return output;
@@ -212,6 +218,38 @@ TEST (ProgramTable, DefaultPresetFillsSetAOfEveryProgramAndSetBWithInit)
             ASSERT_EQ (actual.getSample (channel, i), expected.getSample (channel, i)) << channel << " " << i;
 
     presetFile ("Studio Default").deleteFile();
+}
+
+// Without the file the table gets its factory values, and the effect plays them: the level a
+// host had set before is gone from the sound too, not only from the parameter.
+TEST (ProgramTable, AMissingDefaultPresetLeavesTheEffectPlayingTheFactoryValues)
+{
+    BrenvikWobbletonAudioProcessor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.level_->setValueNotifyingHost (0.1f);
+    processor.depthAmount_->setValueNotifyingHost (0.9f);
+    processor.parametersChanged_ = processor.programChanged_ = processor.presetStateChanged_ = false;
+
+    processor.loadDefaultPreset ("Nowhere");
+
+    EXPECT_FLOAT_EQ (processor.level_->get(), 0.75291f);
+    EXPECT_TRUE (processor.parametersChanged_ && processor.programChanged_ && processor.presetStateChanged_);
+    EXPECT_FALSE (processor.isSuspended());
+
+    const auto output = renderSome (processor);
+    juce::AudioBuffer<float> input (2, output.getNumSamples());
+    writeTwoSines (input);
+    // Level 0.75291 is a gain of 1.506; the 0.1 set before would be 0.2.
+    const auto half = output.getNumSamples() / 2;
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_NEAR (output.getRMSLevel (channel, half, half) / input.getRMSLevel (channel, half, half), 2.0 * 0.75291, 0.02) << channel;
+
+    BrenvikWobbletonAudioProcessor fresh;
+    fresh.prepareToPlay (48000.0, 512);
+    const auto expected = renderSome (fresh);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < expected.getNumSamples(); ++i)
+            ASSERT_EQ (output.getSample (channel, i), expected.getSample (channel, i)) << channel << " " << i;
 }
 
 TEST (ProgramTable, DefaultPresetThatIsMissingOrNotAPresetOfThisFormat)

@@ -125,6 +125,39 @@ TEST_F (EditorControls, HostChangesReachTheControlsOnTheNextTick)
     }
 }
 
+// A change that arrives while the timer refreshes the controls (host automation on another
+// thread) is shown on the next tick, not lost until some later change. Here the change lands at a
+// fixed point of the refresh: when turning SYNC on hides the free-rate slider, after the rate
+// sensitivity slider has already been refreshed.
+TEST_F (EditorControls, AChangeArrivingDuringARefreshIsShownOnTheNextTick)
+{
+    struct ChangeDuringRefresh : juce::ComponentListener
+    {
+        explicit ChangeDuringRefresh (Processor& p) : processor (p) {}
+        void componentVisibilityChanged (juce::Component&) override
+        {
+            processor.getParameters()[rateSensitivity]->setValueNotifyingHost (0.625f);
+        }
+        Processor& processor;
+    };
+
+    OpenWindow window (processor);
+    auto& editor = window.editor();
+    ChangeDuringRefresh change (processor);
+    editor.rateFreqKnob_->addComponentListener (&change);
+
+    processor.getParameters()[syncOn]->setValueNotifyingHost (1.0f);
+    editor.timerCallback();
+    editor.rateFreqKnob_->removeComponentListener (&change);
+    ASSERT_FALSE (editor.rateFreqKnob_->isVisible()) << "the refresh ran past the hook";
+    EXPECT_EQ (shownBy (editor, rateSensitivity), 0.0) << "refreshed before the change arrived";
+    EXPECT_TRUE (processor.parametersChanged_) << "the change is still flagged";
+
+    editor.timerCallback();
+    EXPECT_NEAR (shownBy (editor, rateSensitivity), 0.625, 1.0e-5);
+    EXPECT_FALSE (processor.parametersChanged_);
+}
+
 // A host may send a switch any value: each switch shows on exactly when the effect hears it on
 // (above 0.5), whether the window opens on the value or a tick brings it.
 TEST_F (EditorControls, SwitchesShowWhatTheEffectHears)

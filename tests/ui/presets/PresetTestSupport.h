@@ -106,18 +106,14 @@ public:
     // What the editor's timer does with the selector when the processor flags a change.
     void timerTick()
     {
-        if (processor_.programChanged_)
+        if (processor_.programChanged_.exchange (false))
         {
             const auto& program = processor_.programs_[processor_.currentProgram_];
             topBar_->presetList_->selectPresetByName (program.presetPath[program.activeChannel]);
-            processor_.programChanged_ = false;
         }
 
-        if (processor_.presetStateChanged_)
-        {
+        if (processor_.presetStateChanged_.exchange (false))
             topBar_->presetList_->refreshModifiedMarker();
-            processor_.presetStateChanged_ = false;
-        }
     }
 
     PresetList& list() { return *topBar_->presetList_; }
