@@ -2,6 +2,7 @@
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
 #include "common/TavlenProduct.h"
+#include "helpers/PresetFolderLock.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,8 @@ juce::AudioBuffer<float> renderSome (BrenvikWobbletonAudioProcessor& processor)
 
 TEST (ProgramTable, DefaultPresetFillsSetAOfEveryProgramAndSetBWithInit)
 {
+    PresetFolderLock folderLock;
+    ASSERT_TRUE (folderLock.enter());
     writePreset ("Studio Default", "<Value property=\"level\" type=\"number\">0.40000</Value>"
                                    "<Value property=\"onBypass\" type=\"boolean\">false</Value>"
                                    "<Value property=\"rateFreqSync\" type=\"number\">9</Value>");
@@ -254,6 +257,8 @@ TEST (ProgramTable, AMissingDefaultPresetLeavesTheEffectPlayingTheFactoryValues)
 
 TEST (ProgramTable, DefaultPresetThatIsMissingOrNotAPresetOfThisFormat)
 {
+    PresetFolderLock folderLock;
+    ASSERT_TRUE (folderLock.enter());
     // Missing: the factory contents.
     BrenvikWobbletonAudioProcessor processor;
     processor.programs_[3].values[1][11] = 0.1f;

@@ -9,6 +9,7 @@
 #include "ui/EditorSettings.h"
 #include "ui/presets/PresetList.h"
 #include "ui/presets/PresetMenu.h"
+#include "helpers/PresetFolderLock.h"
 
 #include <gtest/gtest.h>
 
@@ -215,7 +216,7 @@ protected:
         if (home == realHome || ! folder.isAChildOf (home))
             GTEST_SKIP() << "run with HOME set to a folder of the test build, not " << home.getFullPathName();
 
-        ASSERT_TRUE (folderLock.enter (120000)) << "the preset folder stayed in use by another test process";
+        ASSERT_TRUE (folderLock.enter()) << "the preset folder stayed in use by another test process";
         folder.deleteRecursively();
         processor.addListener (&host);
     }
@@ -239,7 +240,7 @@ protected:
     }
 
     const juce::File folder = Tavlen::Product::productPresetFolder (false);
-    juce::InterProcessLock folderLock { "wobbleton-presets-" + juce::String::toHexString (folder.hashCode64()) };
+    PresetFolderLock folderLock;
     Processor processor;
     HostSpy host;
 };
