@@ -33,18 +33,12 @@ void ModulatingDelayLine::allocateBuffers()
 
     delete[] bufferLeft_;
     bufferLeft_ = new double[static_cast<size_t> (bufferSize_)]();
-    if (bufferRight_ != nullptr)
-        allocateSecondBuffer();
+    delete[] bufferRight_;
+    bufferRight_ = new double[static_cast<size_t> (bufferSize_)]();
 
     // A write position left over from a longer buffer would write past the new one.
     if (writeIndex_ >= bufferSize_)
         writeIndex_ = 0;
-}
-
-void ModulatingDelayLine::allocateSecondBuffer()
-{
-    delete[] bufferRight_;
-    bufferRight_ = new double[static_cast<size_t> (bufferSize_)]();
 }
 
 void ModulatingDelayLine::clearState()
@@ -125,13 +119,8 @@ void ModulatingDelayLine::snapToTargets()
 }
 
 void ModulatingDelayLine::processStereoSample (double* ioLeft, double* ioRight, double* outLeft, double* outRight,
-                                               float modulationLeft, float modulationRight)
+                                               float modulationLeft, float modulationRight) noexcept
 {
-    // The effect runs each channel through a line of its own and never comes here; a second
-    // buffer in every line would only cost memory and clearing time.
-    if (bufferRight_ == nullptr)
-        allocateSecondBuffer();
-
     stepGlides();
 
     const double left = writeAndRead (bufferLeft_, *ioLeft, modulationLeft);

@@ -7,10 +7,11 @@
 // Delay line for a double-precision signal whose delay is a centre delay plus modulation x depth,
 // both in milliseconds, read between samples with linear interpolation; moving the delay while
 // reading is what bends the pitch. Centre delay and depth glide linearly to new targets (16 x and
-// 1 x the sample-rate class length). The line owns one ring buffer, which processSample uses;
-// the two-channel processStereoSample, which the effect never calls, adds a second one on its first
-// call. Owned by value by AutoVibrato; buffers are allocated only when the rate or the maximum
-// delay changes (and by that first two-channel call).
+// 1 x the sample-rate class length). The line owns two ring buffers: the first serves
+// processSample, the second only the two-channel processStereoSample, which the effect does not
+// use (it runs each channel through a line of its own). Owned by value by AutoVibrato; buffers are
+// allocated and emptied only when the rate or the maximum delay changes, or on a reset, never
+// while processing.
 class ModulatingDelayLine final : public DspBase
 {
 public:
@@ -56,7 +57,7 @@ public:
     }
 
     void processStereoSample (double* ioLeft, double* ioRight, double* outLeft, double* outRight,
-                              float modulationLeft, float modulationRight);
+                              float modulationLeft, float modulationRight) noexcept;
 
     // Two lines in step: the same rate, buffer size, write position, centre delay, depth and
     // glides, bit for bit, as AutoVibrato's two lines stay while both channels run. Lines in step
@@ -104,7 +105,6 @@ public:
 
 private:
     void allocateBuffers();
-    void allocateSecondBuffer();
 
     void stepGlides() noexcept
     {
@@ -196,7 +196,7 @@ private:
     int depthRampCount_ = 0;
     int depthRampLength_ = 0;       // the sample-rate class length, 0 until setSampleRate
     double* bufferLeft_ = nullptr;
-    double* bufferRight_ = nullptr;  // null until processStereoSample first needs it
+    double* bufferRight_ = nullptr;
     int bufferSize_ = 0;
     int writeIndex_ = 0;            // next write position, 0 <= writeIndex_ < bufferSize_
 };
