@@ -52,7 +52,7 @@ HostInstance::~HostInstance()
     processor_->setPlayHead (nullptr);
 }
 
-juce::AudioProcessorParameter* HostInstance::findParameter (const juce::String& nameOrId) const
+juce::AudioProcessorParameter* HostInstance::findParameter (const juce::String& nameOrId)
 {
     for (auto* parameter : processor_->getParameters())
     {
@@ -62,6 +62,8 @@ juce::AudioProcessorParameter* HostInstance::findParameter (const juce::String& 
             if (withId->getParameterID() == nameOrId)
                 return parameter;
     }
+    if (nameOrId == masterBypassName || nameOrId == masterBypassId)
+        return &masterBypass_;
     return nullptr;
 }
 
@@ -130,7 +132,7 @@ void HostInstance::process (const float* const* inputs, float* const* outputs, i
             prepare (numSamples);
     }
 
-    if (masterBypass_)
+    if (masterBypass_.get())
         processor_->processBlockBypassed (buffer, midi_);
     else
         processor_->processBlock (buffer, midi_);

@@ -34,9 +34,12 @@ public:
 
     // A parameter change from the host: the value is set and the plug-in's listeners are told.
     void setParameter (juce::AudioProcessorParameter& parameter, float normalisedValue);
-    juce::AudioProcessorParameter* findParameter (const juce::String& nameOrId) const;
 
-    void setMasterBypass (bool bypassed) { masterBypass_ = bypassed; }
+    // One of the plug-in's parameters, or the host's own master bypass, which hosts list beside
+    // them (on above 0.5, as a switch).
+    juce::AudioProcessorParameter* findParameter (const juce::String& nameOrId);
+
+    void setMasterBypass (bool bypassed) { masterBypass_.setValueNotifyingHost (bypassed ? 1.0f : 0.0f); }
 
     // With a tempo the host offers a play head that reports it; without one it offers none.
     void setTempo (std::optional<double> bpm);
@@ -59,7 +62,7 @@ private:
     int outputChannels_;
     int lastBufferSize_ = initialBlockSize;
     int maxBufferSize_ = initialBlockSize;
-    bool masterBypass_ = false;
+    juce::AudioParameterBool masterBypass_ { juce::ParameterID { masterBypassId, 1 }, masterBypassName, false };
     std::unique_ptr<HostPlayHead> playHead_;
     juce::MidiBuffer midi_;
 };
