@@ -82,9 +82,10 @@ TEST_F (AudioFileStreams, WriterChoosesRf64OnlyBeyondTheWavLimit)
 
     const struct
     {
-        juce::int64 expectedLength;
+        std::optional<juce::int64> expectedLength;
         int format;
     } cases[] {
+        { std::nullopt, SF_FORMAT_WAV | SF_FORMAT_FLOAT }, // could have grown into RF64; short, it stays WAV
         { 0, SF_FORMAT_WAV | SF_FORMAT_FLOAT },
         { wavLimitFrames, SF_FORMAT_WAV | SF_FORMAT_FLOAT },
         { wavLimitFrames + 1, SF_FORMAT_RF64 | SF_FORMAT_FLOAT },
@@ -92,7 +93,7 @@ TEST_F (AudioFileStreams, WriterChoosesRf64OnlyBeyondTheWavLimit)
 
     for (const auto& testCase : cases)
     {
-        SCOPED_TRACE (testCase.expectedLength);
+        SCOPED_TRACE (testCase.expectedLength.value_or (-1));
         TemporaryOutputs outputs;
         juce::String error;
         const auto target = folder_.getChildFile ("out.wav");
