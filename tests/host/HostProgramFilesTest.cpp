@@ -840,8 +840,9 @@ TEST_F (HostProgramAsAnotherUser, RefusesOutputsItMayNotReplaceBeforeWritingAnyt
     ownFolder ("mine", false);
     ownFolder ("shared", true);
 
-    // The user's own earlier take, under a name long enough that no hard link to it fits beside it.
-    const auto take = "mine/" + std::string (230, 't') + ".wav";
+    // The user's own earlier take, under a name of 230 bytes: a hidden backup name made from it by
+    // adding to it would not fit in the 255 bytes a name may have.
+    const auto take = "mine/" + std::string (226, 't') + ".wav";
     put (take, "the user's earlier take");
     ASSERT_EQ (::chown (path (take).c_str(), user, user), 0);
 
