@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace
 {
 namespace wav = wobbleton::test::wav;
@@ -174,3 +177,38 @@ TEST_F (AudioFileStreams, ARenameFailingPartWayPutsBackTheTargetsAlreadyReplaced
     EXPECT_EQ (blocked.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
+
+// Where no hard link to a replaced file can be made (here: it has as many as the file system
+// allows), a copy of it serves to put it back.
+TEST_F (AudioFileStreams, WithoutAHardLinkACopyPutsBackTheTargetAlreadyReplaced)
+{
+    const auto replaced = folder_.getChildFile ("a.txt");
+    const auto blocked = folder_.getChildFile ("c.txt");
+    ASSERT_TRUE (replaced.replaceWithText ("old a"));
+
+    const auto links = folder_.getChildFile ("links");
+    ASSERT_TRUE (links.createDirectory());
+    for (int i = 0;; ++i)
+    {
+        if (::link (replaced.getFullPathName().toRawUTF8(), links.getChildFile (juce::String (i)).getFullPathName().toRawUTF8()) != 0)
+        {
+            ASSERT_EQ (errno, EMLINK) << "this file system takes more hard links than can be tried here";
+            break;
+        }
+        ASSERT_LT (i, 70000) << "no limit on hard links on this file system";
+    }
+
+    TemporaryOutputs outputs;
+    juce::String error;
+    for (const auto& target : { replaced, blocked })
+    {
+        const auto slot = outputs.add (target, error);
+        ASSERT_GE (slot, 0) << error;
+        ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
+    }
+    ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+
+    EXPECT_FALSE (outputs.commit (error));
+    EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
+    EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=", "links=" })) << "put back, and no hidden file left";
+}
