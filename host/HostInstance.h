@@ -36,7 +36,7 @@ public:
     void setParameter (juce::AudioProcessorParameter& parameter, float normalisedValue);
 
     // One of the plug-in's parameters, or the host's own master bypass, which hosts list beside
-    // them (on above 0.5, as a switch).
+    // them (on from 0.5 up, as the framework's switch parameters are).
     juce::AudioProcessorParameter* findParameter (const juce::String& nameOrId);
 
     void setMasterBypass (bool bypassed) { masterBypass_.setValueNotifyingHost (bypassed ? 1.0f : 0.0f); }
