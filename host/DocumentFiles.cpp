@@ -61,29 +61,26 @@ juce::String whyNotApplicable (const juce::XmlElement& document, Kind wanted)
     return {};
 }
 
-juce::String notApplicable (Kind wanted, const juce::File& file, const juce::String& reason)
+// The document read, when it is one of the wanted kind; otherwise nothing, with error filled.
+std::unique_ptr<juce::XmlElement> applicable (StateDocumentReader::Result read, Kind wanted, const juce::File& file, juce::String& error)
 {
-    return FileChecks::quoted (file) + " is not " + describe (wanted) + " of this format: " + reason;
+    auto reason = read.error;
+    if (read.document != nullptr)
+        reason = whyNotApplicable (*read.document, wanted);
+    if (reason.isEmpty())
+        return std::move (read.document);
+
+    error = FileChecks::quoted (file) + " is not " + describe (wanted) + " of this format: " + reason;
+    return {};
 }
 } // namespace
 
 std::optional<juce::MemoryBlock> DocumentFiles::readState (const juce::File& file, juce::String& error)
 {
     auto chunk = FileChecks::readDocumentFile (file, "the state file", error);
-    if (! chunk.has_value())
+    if (! chunk.has_value()
+        || applicable (StateDocumentReader::readChunk (chunk->getData(), (int) chunk->getSize()), Kind::hostState, file, error) == nullptr)
         return {};
-
-    const auto read = StateDocumentReader::readChunk (chunk->getData(), (int) chunk->getSize());
-    if (read.document == nullptr)
-    {
-        error = notApplicable (Kind::hostState, file, read.error);
-        return {};
-    }
-    if (const auto reason = whyNotApplicable (*read.document, Kind::hostState); reason.isNotEmpty())
-    {
-        error = notApplicable (Kind::hostState, file, reason);
-        return {};
-    }
     return chunk;
 }
 
@@ -92,17 +89,5 @@ std::unique_ptr<juce::XmlElement> DocumentFiles::readPreset (const juce::File& f
     const auto bytes = FileChecks::readDocumentFile (file, "the preset file", error);
     if (! bytes.has_value())
         return {};
-
-    auto read = StateDocumentReader::readBytes (bytes->getData(), bytes->getSize());
-    if (read.document == nullptr)
-    {
-        error = notApplicable (Kind::preset, file, read.error);
-        return {};
-    }
-    if (const auto reason = whyNotApplicable (*read.document, Kind::preset); reason.isNotEmpty())
-    {
-        error = notApplicable (Kind::preset, file, reason);
-        return {};
-    }
-    return std::move (read.document);
+    return applicable (StateDocumentReader::readBytes (bytes->getData(), bytes->getSize()), Kind::preset, file, error);
 }

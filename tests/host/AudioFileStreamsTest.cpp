@@ -39,6 +39,20 @@ protected:
         return names;
     }
 
+    // Writes "new" to each target's temporary file, then puts a folder with something in it where
+    // the last target goes (after the checks), so that its rename fails.
+    static void writeAndBlockTheLast (TemporaryOutputs& outputs, const std::vector<juce::File>& targets)
+    {
+        juce::String error;
+        for (const auto& target : targets)
+        {
+            const auto slot = outputs.add (target, error);
+            ASSERT_GE (slot, 0) << error;
+            ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
+        }
+        ASSERT_TRUE (targets.back().getChildFile ("inside.txt").create());
+    }
+
     juce::File folder_;
 };
 } // namespace
@@ -162,21 +176,14 @@ TEST_F (AudioFileStreams, ARenameFailingPartWayPutsBackTheTargetsAlreadyReplaced
     ASSERT_TRUE (replaced.replaceWithText ("old a"));
 
     TemporaryOutputs outputs;
-    juce::String error;
-    for (const auto& target : { replaced, created, blocked })
-    {
-        const auto slot = outputs.add (target, error);
-        ASSERT_GE (slot, 0) << error;
-        ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
-    }
-    ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+    writeAndBlockTheLast (outputs, { replaced, created, blocked });
 
+    juce::String error;
     EXPECT_FALSE (outputs.commit (error));
     EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
     EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=" }));
     EXPECT_EQ (blocked.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
-
 
 // Where no hard link to a replaced file can be made (here: it has as many as the file system
 // allows), a copy of it serves to put it back.
@@ -199,15 +206,9 @@ TEST_F (AudioFileStreams, WithoutAHardLinkACopyPutsBackTheTargetAlreadyReplaced)
     }
 
     TemporaryOutputs outputs;
-    juce::String error;
-    for (const auto& target : { replaced, blocked })
-    {
-        const auto slot = outputs.add (target, error);
-        ASSERT_GE (slot, 0) << error;
-        ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
-    }
-    ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+    writeAndBlockTheLast (outputs, { replaced, blocked });
 
+    juce::String error;
     EXPECT_FALSE (outputs.commit (error));
     EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
     EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=", "links=" })) << "put back, and no hidden file left";
