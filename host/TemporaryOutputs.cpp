@@ -52,6 +52,11 @@ bool copyFile (const juce::File& from, const juce::File& to)
         return false;
     }
 
+    // Put back in its place, the copy should be what the file was, permissions included.
+    struct stat status {};
+    if (::fstat (source, &status) == 0)
+        ::fchmod (copy, status.st_mode & 0777);
+
     bool copied = true;
     char buffer[65536];
     for (;;)

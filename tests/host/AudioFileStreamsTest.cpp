@@ -13,6 +13,7 @@
 #include <sndfile.h>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -192,6 +193,7 @@ TEST_F (AudioFileStreams, WithoutAHardLinkACopyPutsBackTheTargetAlreadyReplaced)
     const auto replaced = folder_.getChildFile ("a.txt");
     const auto blocked = folder_.getChildFile ("c.txt");
     ASSERT_TRUE (replaced.replaceWithText ("old a"));
+    ASSERT_EQ (::chmod (replaced.getFullPathName().toRawUTF8(), 0640), 0);
 
     const auto links = folder_.getChildFile ("links");
     ASSERT_TRUE (links.createDirectory());
@@ -212,4 +214,7 @@ TEST_F (AudioFileStreams, WithoutAHardLinkACopyPutsBackTheTargetAlreadyReplaced)
     EXPECT_FALSE (outputs.commit (error));
     EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
     EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=", "links=" })) << "put back, and no hidden file left";
+    struct stat status {};
+    ASSERT_EQ (::stat (replaced.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_EQ (status.st_mode & 0777, 0640u) << "with its permissions";
 }
