@@ -812,7 +812,8 @@ protected:
         return folderPath;
     }
 
-    // Every file in the test's folder and its sub-folders, with its size, inode and time.
+    // Every file in the test's folder and its sub-folders, with its size, inode and time (a
+    // folder's time shows only that a temporary file came and went).
     std::vector<std::string> contents() const
     {
         std::vector<std::string> entries;
@@ -821,7 +822,8 @@ protected:
             struct stat status {};
             ::lstat (entry.getFile().getFullPathName().toRawUTF8(), &status);
             entries.push_back (entry.getFile().getRelativePathFrom (folder_).toStdString() + " size " + std::to_string (status.st_size) + " inode "
-                               + std::to_string (status.st_ino) + " time " + std::to_string (status.st_mtim.tv_nsec));
+                               + std::to_string (status.st_ino)
+                               + (S_ISDIR (status.st_mode) ? std::string() : " time " + std::to_string (status.st_mtim.tv_sec) + "." + std::to_string (status.st_mtim.tv_nsec)));
         }
         std::sort (entries.begin(), entries.end());
         return entries;
@@ -846,30 +848,40 @@ TEST_F (HostProgramAsAnotherUser, RefusesOutputsItMayNotReplaceBeforeWritingAnyt
     put (take, "the user's earlier take");
     ASSERT_EQ (::chown (path (take).c_str(), user, user), 0);
 
-    // Root's files: one anybody may write, in a sticky shared folder; one only root may write.
+    // Root's files: one anybody may write, in a sticky shared folder; one only root may write;
+    // one the user may write but not read, so that protected hard links allow no link to it and
+    // no copy of it can be made either.
     put ("shared/s.state", "root's state");
     ASSERT_EQ (::chmod (path ("shared/s.state").c_str(), 0666), 0);
     put ("mine/root.state", "root's state");
     ASSERT_EQ (::chmod (path ("mine/root.state").c_str(), 0644), 0);
+    put ("mine/write-only.wav", "root's take");
+    ASSERT_EQ (::chmod (path ("mine/write-only.wav").c_str(), 0602), 0);
+    const auto protectedHardLinks = juce::File ("/proc/sys/fs/protected_hardlinks").loadFileAsString().trim() == "1";
 
     const struct
     {
-        const char* stateOutput;
+        std::vector<std::string> arguments;
+        std::string refused;
         const char* reason;
     } cases[] {
-        { "shared/s.state", "it belongs to another user, in a folder where only a file's owner may replace it" },
-        { "mine/root.state", "permission denied" },
+        { { "--save-state", "@shared/s.state", "@in.wav", "@" + take }, "@shared/s.state", "it belongs to another user, in a folder where only a file's owner may replace it" },
+        { { "--save-state", "@mine/root.state", "@in.wav", "@" + take }, "@mine/root.state", "permission denied" },
+        { { "--save-state", "@mine/new.state", "@in.wav", "@mine/write-only.wav" }, "@mine/write-only.wav",
+          "no backup of it can be made to undo a failure (permission denied)" },
     };
 
     for (const auto& testCase : cases)
     {
-        SCOPED_TRACE (testCase.stateOutput);
+        SCOPED_TRACE (testCase.refused);
+        if (testCase.refused == "@mine/write-only.wav" && ! protectedHardLinks)
+            continue; // a link to it would be made, and the replacement go ahead
         const auto before = contents();
 
-        const auto result = runAsUser ({ "--save-state", path (testCase.stateOutput), path ("in.wav"), path (take) });
+        const auto result = runAsUser (resolve (testCase.arguments));
 
         EXPECT_EQ (result.exitCode, 2) << result.output;
-        EXPECT_EQ (result.output.rfind (std::string (errorPrefix) + "cannot replace '" + path (testCase.stateOutput) + "': " + testCase.reason, 0), 0u)
+        EXPECT_EQ (result.output.rfind (std::string (errorPrefix) + "cannot replace '" + resolve ({ testCase.refused })[0] + "': " + testCase.reason, 0), 0u)
             << result.output;
         EXPECT_EQ (folder_.getChildFile (take).loadFileAsString(), "the user's earlier take");
         EXPECT_EQ (contents(), before) << "nothing created, changed or left behind, hidden or not";
