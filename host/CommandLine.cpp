@@ -1,5 +1,7 @@
 #include "host/CommandLine.h"
 
+#include "host/HostInstance.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -121,7 +123,12 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
                 error = "the value of " + name + " must lie between 0 and 1, got " + valueText.trim();
                 return {};
             }
-            commandLine.settings.parameterValues.emplace_back (name, (float) *value);
+            // The host's own master bypass, which --info lists beside the parameters: a switch
+            // of the host (on from 0.5), the same as --host-bypass; the later one has the last word.
+            if (name == HostInstance::masterBypassId || name == HostInstance::masterBypassName)
+                commandLine.settings.hostBypass = *value >= 0.5;
+            else
+                commandLine.settings.parameterValues.emplace_back (name, (float) *value);
         }
         else if (argument == "--state" || argument == "--save-state" || argument == "--preset" || argument == "--save-preset")
         {

@@ -52,7 +52,7 @@ HostInstance::~HostInstance()
     processor_->setPlayHead (nullptr);
 }
 
-juce::AudioProcessorParameter* HostInstance::findParameter (const juce::String& nameOrId)
+juce::AudioProcessorParameter* HostInstance::findParameter (const juce::String& nameOrId) const
 {
     for (auto* parameter : processor_->getParameters())
     {
@@ -62,8 +62,6 @@ juce::AudioProcessorParameter* HostInstance::findParameter (const juce::String& 
             if (withId->getParameterID() == nameOrId)
                 return parameter;
     }
-    if (nameOrId == masterBypassName || nameOrId == masterBypassId)
-        return &masterBypass_;
     return nullptr;
 }
 
@@ -132,7 +130,7 @@ void HostInstance::process (const float* const* inputs, float* const* outputs, i
             prepare (numSamples);
     }
 
-    if (masterBypass_.get())
+    if (masterBypass_)
         processor_->processBlockBypassed (buffer, midi_);
     else
         processor_->processBlock (buffer, midi_);

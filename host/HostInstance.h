@@ -34,12 +34,9 @@ public:
 
     // A parameter change from the host: the value is set and the plug-in's listeners are told.
     void setParameter (juce::AudioProcessorParameter& parameter, float normalisedValue);
+    juce::AudioProcessorParameter* findParameter (const juce::String& nameOrId) const;
 
-    // One of the plug-in's parameters, or the host's own master bypass, which hosts list beside
-    // them (on from 0.5 up, as the framework's switch parameters are).
-    juce::AudioProcessorParameter* findParameter (const juce::String& nameOrId);
-
-    void setMasterBypass (bool bypassed) { masterBypass_.setValueNotifyingHost (bypassed ? 1.0f : 0.0f); }
+    void setMasterBypass (bool bypassed) { masterBypass_ = bypassed; }
 
     // With a tempo the host offers a play head that reports it; without one it offers none.
     void setTempo (std::optional<double> bpm);
@@ -62,7 +59,7 @@ private:
     int outputChannels_;
     int lastBufferSize_ = initialBlockSize;
     int maxBufferSize_ = initialBlockSize;
-    juce::AudioParameterBool masterBypass_ { juce::ParameterID { masterBypassId, 1 }, masterBypassName, false };
+    bool masterBypass_ = false;
     std::unique_ptr<HostPlayHead> playHead_;
     juce::MidiBuffer midi_;
 };

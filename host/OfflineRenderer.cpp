@@ -76,8 +76,6 @@ std::optional<RenderResult> OfflineRenderer::render (SampleSource& source, Sampl
             return {};
     }
 
-    // Before the parameters, so that a --set of the master bypass has the last word.
-    instance->setMasterBypass (settings.hostBypass);
     for (const auto& [nameOrId, value] : settings.parameterValues)
     {
         auto* parameter = instance->findParameter (nameOrId);
@@ -90,6 +88,7 @@ std::optional<RenderResult> OfflineRenderer::render (SampleSource& source, Sampl
     }
 
     instance->setTempo (settings.bpm);
+    instance->setMasterBypass (settings.hostBypass);
     instance->initialise();
 
     // The host's block buffers, reused for every block: the only audio memory of the render.

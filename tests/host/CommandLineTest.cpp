@@ -97,6 +97,12 @@ TEST (CommandLineParse, AcceptsEveryGoodForm)
         { { "--info" }, withMode (CommandLine::Mode::info) },
         { { "--help" }, withMode (CommandLine::Mode::help) },
         { { "-h" }, withMode (CommandLine::Mode::help) },
+        // The host's master bypass, by its name or ID, is the host's switch, not a parameter;
+        // the later of it and --host-bypass counts.
+        { { "--set", "MasterBypassID=1", "in.wav", "out.wav" }, render ("in.wav", "out.wav", [] (RenderSettings& s) { s.hostBypass = true; }) },
+        { { "--host-bypass", "--set", "Master Bypass=0.4", "--set", "level=1", "in.wav", "out.wav" },
+          render ("in.wav", "out.wav", [] (RenderSettings& s) { s.parameterValues = { { "level", 1.0f } }; }) },
+        { { "--set", "Master Bypass=0", "--host-bypass", "in.wav", "out.wav" }, render ("in.wav", "out.wav", [] (RenderSettings& s) { s.hostBypass = true; }) },
         // '--' ends the options: what follows is a file, even '--help' or '-x.wav'.
         { { "--host-bypass", "--", "-in.wav", "--help" }, render ("-in.wav", "--help", [] (RenderSettings& s) { s.hostBypass = true; }) },
         { { "--demo", "--", "-" }, withMode (CommandLine::Mode::demo, "-") },

@@ -236,13 +236,7 @@ TEST_F (HostInstanceTest, FindsParametersByNameOrIdAndSetsThemAsAHostDoes)
     ASSERT_NE (byName, nullptr);
     EXPECT_EQ (instance->findParameter ("BWbt_001000"), byName);
     EXPECT_EQ (instance->findParameter ("Level"), nullptr);
-
-    // The host's own bypass, listed beside the plug-in's parameters, is found by either name but
-    // is none of the plug-in's parameters.
-    auto* bypass = instance->findParameter ("MasterBypassID");
-    ASSERT_NE (bypass, nullptr);
-    EXPECT_EQ (instance->findParameter ("Master Bypass"), bypass);
-    EXPECT_FALSE (processor.getParameters().contains (bypass));
+    EXPECT_EQ (instance->findParameter ("MasterBypassID"), nullptr) << "the host's bypass is no plug-in parameter";
 
     instance->setParameter (*byName, 0.25f);
     EXPECT_EQ (byName->getValue(), 0.25f);
