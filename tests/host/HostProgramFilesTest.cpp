@@ -651,8 +651,8 @@ TEST_F (HostProgramFiles, OutputNamesUpTo255BytesAreWritten)
     ASSERT_EQ (result.exitCode, 0) << result.output;
 
     const auto audio = readAudio (path (audioName));
-    ASSERT_TRUE (audio.has_value());
-    EXPECT_EQ (audio->interleaved.size(), 8u);
+    ASSERT_TRUE (audio.has_value()) << "the earlier take is replaced by the render";
+    EXPECT_EQ (audio->channels, 2);
     EXPECT_NE (folder_.getChildFile (stateName).loadFileAsString(), "an earlier state");
     EXPECT_TRUE (folder_.getChildFile (presetName).existsAsFile());
     EXPECT_EQ (folder_.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
