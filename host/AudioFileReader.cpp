@@ -4,8 +4,66 @@
 
 #include <sndfile.h>
 
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace
+{
+juce::String unusableRate (const juce::File& file, juce::int64 rate)
+{
+    return FileChecks::quoted (file) + " has an unusable sample rate of " + juce::String (rate) + " Hz (accepted: "
+         + juce::String ((int) AudioFileReader::minimumSampleRate) + " to " + juce::String ((int) AudioFileReader::maximumSampleRate) + ")";
+}
+
+juce::uint32 littleEndian32 (const unsigned char* bytes)
+{
+    return (juce::uint32) bytes[0] | ((juce::uint32) bytes[1] << 8) | ((juce::uint32) bytes[2] << 16) | ((juce::uint32) bytes[3] << 24);
+}
+
+// The sample rate a WAV (or RF64) header declares, looked up when libsndfile refuses the file: a
+// rate of 0 or one too large for libsndfile's int leaves it with no better word than "SF_INFO
+// struct incomplete".
+std::optional<juce::uint32> declaredWavSampleRate (int descriptor)
+{
+    unsigned char header[4096];
+    const auto length = ::pread (descriptor, header, sizeof (header), 0);
+    if (length < 12 || (std::memcmp (header, "RIFF", 4) != 0 && std::memcmp (header, "RF64", 4) != 0) || std::memcmp (header + 8, "WAVE", 4) != 0)
+        return {};
+
+    for (juce::int64 position = 12; position + 16 <= length;)
+    {
+        const auto size = littleEndian32 (header + position + 4);
+        if (std::memcmp (header + position, "fmt ", 4) == 0)
+            return littleEndian32 (header + position + 12);
+        position += 8 + (juce::int64) size + (size & 1);
+    }
+    return {};
+}
+
+// The number of sample frames a WAV data chunk declares when it is longer than the file: libsndfile
+// reads only what is there and notes the declared size in its log ("data : 2000 (should be 200)").
+std::optional<juce::int64> declaredFramesBeyondTheFile (SNDFILE* file)
+{
+    char log[16384] {};
+    sf_command (file, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
+
+    juce::int64 declaredBytes = -1, blockAlign = -1;
+    for (const auto& line : juce::StringArray::fromLines (log))
+    {
+        const auto trimmed = line.trim();
+        if (trimmed.startsWith ("data :") && trimmed.contains ("(should be"))
+            declaredBytes = trimmed.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+        else if (trimmed.startsWith ("Block Align"))
+            blockAlign = trimmed.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
+    }
+    if (declaredBytes <= 0 || blockAlign <= 0)
+        return {};
+    return declaredBytes / blockAlign;
+}
+} // namespace
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, juce::String& error)
 {
@@ -13,20 +71,30 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     if (descriptor < 0)
         return {};
 
+    const auto rate = declaredWavSampleRate (descriptor);
+
     SF_INFO info {};
     // The descriptor stays ours: closed once, here or by the reader.
     auto* handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
     if (handle == nullptr)
     {
-        error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads ("
-              + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
-        ::close (descriptor);
+        if (rate.has_value() && (*rate == 0 || *rate > (juce::uint32) INT_MAX))
+            error = unusableRate (file, (juce::int64) *rate);
+        else
+            error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads ("
+                  + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
+        // libsndfile closes the descriptor itself when it fails to open the file.
+        if (::fcntl (descriptor, F_GETFD) != -1)
+            ::close (descriptor);
         return {};
     }
 
     std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
+    reader->headerLength_ = reader->expectedLength_;
+    if (const auto declared = declaredFramesBeyondTheFile (handle); declared.has_value() && *declared > reader->headerLength_.value_or (0))
+        reader->headerLength_ = declared;
 
     if (info.channels < 1 || info.channels > 2)
     {
@@ -36,8 +104,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
 
     if (! (reader->sampleRate_ >= minimumSampleRate && reader->sampleRate_ <= maximumSampleRate))
     {
-        error = FileChecks::quoted (file) + " has an unusable sample rate of " + juce::String (info.samplerate) + " Hz (accepted: "
-              + juce::String ((int) minimumSampleRate) + " to " + juce::String ((int) maximumSampleRate) + ")";
+        error = unusableRate (file, info.samplerate);
         return {};
     }
 
@@ -94,5 +161,14 @@ int AudioFileReader::read (float* const* channels, int numSamples, juce::String&
         chunkPosition_ += count;
         done += count;
     }
+    delivered_ += done;
     return done;
+}
+
+std::optional<juce::String> AudioFileReader::describeShortfall() const
+{
+    if (! ended_ || ! headerLength_.has_value() || delivered_ >= *headerLength_)
+        return {};
+    return FileChecks::quoted (source_) + " ends after " + juce::String (delivered_) + " samples, though its header says "
+         + juce::String (*headerLength_);
 }

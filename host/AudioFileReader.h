@@ -10,7 +10,8 @@ struct sf_private_tag;
 // Reads an audio file as a sample source through libsndfile, in fixed chunks: WAV (also
 // extensible, W64 and RF64), AIFF, FLAC and whatever else libsndfile reads, mono or stereo.
 // Headers libsndfile cannot make sense of are refused; a file that ends before its header says
-// gives the samples that are there and no more. Samples that are not finite numbers (NaN,
+// (cut short before or while it is read) gives the samples that are there and no more, and says
+// so through describeShortfall(). Samples that are not finite numbers (NaN,
 // infinity, from a broken float file) are read as silence.
 class AudioFileReader : public SampleSource
 {
@@ -28,6 +29,10 @@ public:
     std::optional<juce::int64> getExpectedLength() const override { return expectedLength_; }
     int read (float* const* channels, int numSamples, juce::String& error) override;
 
+    // Once it has ended: when it held fewer samples than its header promised, a line giving both
+    // counts ("'in.wav' ends after 100 samples, though its header says 1000").
+    std::optional<juce::String> describeShortfall() const;
+
 private:
     static constexpr int chunkLength = 8192; // samples per channel read from the file at once
 
@@ -41,6 +46,8 @@ private:
     int numChannels_;
     double sampleRate_;
     std::optional<juce::int64> expectedLength_;
+    std::optional<juce::int64> headerLength_; // what the header declares, where libsndfile tells
+    juce::int64 delivered_ = 0;
     std::vector<float> interleaved_;
     int chunkFill_ = 0;     // samples per channel in the chunk
     int chunkPosition_ = 0; // next sample per channel to hand out

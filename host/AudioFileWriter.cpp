@@ -26,9 +26,12 @@ constexpr juce::uint16 floatFormatTag = 3; // WAVE_FORMAT_IEEE_FLOAT
 } // namespace
 
 std::unique_ptr<AudioFileWriter> AudioFileWriter::create (int descriptor, const juce::File& target, int numChannels, double sampleRate,
-                                                          juce::int64 expectedLength, juce::String& error)
+                                                          std::optional<juce::int64> expectedLength, juce::String& error)
 {
-    const auto rf64 = expectedLength * numChannels * (juce::int64) sizeof (float) > largestWavDataBytes;
+    // A length nobody can tell beforehand is written as RF64 that libsndfile turns back into WAV
+    // at the end when it stayed small enough, so that it never has to be refused late for size.
+    const auto unknownLength = ! expectedLength.has_value();
+    const auto rf64 = unknownLength || *expectedLength * numChannels * (juce::int64) sizeof (float) > largestWavDataBytes;
 
     SF_INFO info {};
     info.samplerate = (int) sampleRate;
@@ -44,6 +47,8 @@ std::unique_ptr<AudioFileWriter> AudioFileWriter::create (int descriptor, const 
 
     // No PEAK chunk: it would need a pass over the whole signal before the header is final.
     sf_command (handle, SFC_SET_ADD_PEAK_CHUNK, nullptr, SF_FALSE);
+    if (unknownLength)
+        sf_command (handle, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     return std::unique_ptr<AudioFileWriter> (new AudioFileWriter (handle, descriptor, target, numChannels, rf64));
 }
 
@@ -113,12 +118,18 @@ bool AudioFileWriter::finish (juce::String& error)
         return false;
     }
 
+    // Whether it stayed WAV (also an RF64 file that became WAV again) shows in its first bytes.
+    char form[4] {};
+    rf64_ = ::pread (descriptor_, form, sizeof (form), 0) != (ssize_t) sizeof (form) || std::memcmp (form, "RIFF", 4) != 0;
     return rf64_ || completeFloatFormatChunk (error);
 }
 
-// libsndfile's float WAV header is RIFF, WAVE, "fmt " (16 bytes), "fact", a "PAD " chunk, "data".
-// The fmt chunk grows by the two bytes of cbSize (0) and the padding shrinks by as much. Should the
-// header ever look different, it is left as libsndfile wrote it: still a valid file.
+// libsndfile's float WAV header is RIFF, WAVE, "fmt " (16 bytes), "fact", a "PAD " chunk, "data";
+// an RF64 file that stayed small enough to become a WAV file again is RIFF, WAVE, "JUNK" (room
+// for RF64's sizes), an extensible "fmt " (40 bytes), "fact", "PEAK", "data". Either header is
+// rebuilt in the same number of bytes as RIFF, WAVE, the float "fmt " with cbSize (18 bytes),
+// "fact", and padding up to "data", so the data stays where it is. Should the header ever look
+// different, it is left as libsndfile wrote it: still a valid file.
 bool AudioFileWriter::completeFloatFormatChunk (juce::String& error)
 {
     juce::uint8 header[4096];
@@ -132,39 +143,39 @@ bool AudioFileWriter::completeFloatFormatChunk (juce::String& error)
     if (length < 12 || std::memcmp (header, "RIFF", 4) != 0 || std::memcmp (header + 8, "WAVE", 4) != 0)
         return true;
 
-    struct Chunk
-    {
-        size_t start;
-        juce::uint32 size;
-    };
-    std::optional<Chunk> format, padding;
+    constexpr size_t fmtBodyStart = 8;
+    std::optional<size_t> format, fact;
 
     for (size_t position = 12; position + 8 <= (size_t) length;)
     {
-        const Chunk chunk { position, readLittleEndian32 (header + position + 4) };
+        const auto size = readLittleEndian32 (header + position + 4);
         const auto* id = header + position;
 
         if (std::memcmp (id, "data", 4) == 0)
         {
-            if (! format.has_value() || ! padding.has_value() || padding->start < format->start)
+            constexpr size_t rebuiltFormatBytes = 8 + 18, factBytes = 8 + 4, paddingHeaderBytes = 8;
+            if (! format.has_value() || 12 + rebuiltFormatBytes + (fact.has_value() ? factBytes : 0) + paddingHeaderBytes > position)
                 return true;
 
             juce::uint8 rebuilt[sizeof (header)];
-            size_t out = 0;
-            auto copy = [&] (size_t from, size_t count)
+            std::memcpy (rebuilt, header, 12);
+            size_t out = 12;
+            std::memcpy (rebuilt + out, "fmt ", 4);
+            writeLittleEndian32 (rebuilt + out + 4, 18);
+            std::memcpy (rebuilt + out + 8, header + *format + fmtBodyStart, 16);
+            rebuilt[out + 8] = (juce::uint8) floatFormatTag; // plain float, also where it was extensible
+            rebuilt[out + 9] = 0;
+            rebuilt[out + 24] = 0; // cbSize: no extra format bytes
+            rebuilt[out + 25] = 0;
+            out += rebuiltFormatBytes;
+            if (fact.has_value())
             {
-                std::memcpy (rebuilt + out, header + from, count);
-                out += count;
-            };
-
-            copy (0, format->start + 8 + 16);
-            writeLittleEndian32 (rebuilt + format->start + 4, 18);
-            rebuilt[out++] = 0; // cbSize: no extra format bytes
-            rebuilt[out++] = 0;
-            copy (format->start + 8 + 16, padding->start + 8 - (format->start + 8 + 16));
-            writeLittleEndian32 (rebuilt + out - 4, padding->size - 2);
-            copy (padding->start + 8 + 2, position - (padding->start + 8 + 2));
-            jassert (out == position);
+                std::memcpy (rebuilt + out, header + *fact, factBytes);
+                out += factBytes;
+            }
+            std::memcpy (rebuilt + out, "JUNK", 4);
+            writeLittleEndian32 (rebuilt + out + 4, (juce::uint32) (position - out - paddingHeaderBytes));
+            std::memset (rebuilt + out + paddingHeaderBytes, 0, position - out - paddingHeaderBytes);
 
             if (::pwrite (descriptor_, rebuilt, position, 0) != (ssize_t) position)
             {
@@ -176,16 +187,20 @@ bool AudioFileWriter::completeFloatFormatChunk (juce::String& error)
 
         if (std::memcmp (id, "fmt ", 4) == 0)
         {
-            if (chunk.size != 16 || position + 10 > (size_t) length || (header[position + 8] | (header[position + 9] << 8)) != floatFormatTag)
+            if (position + fmtBodyStart + size > (size_t) length || size < 16)
                 return true;
-            format = chunk;
+            const auto tag = header[position + 8] | (header[position + 9] << 8);
+            const auto extensibleFloat = tag == 0xFFFE && size == 40 && (header[position + 32] | (header[position + 33] << 8)) == floatFormatTag;
+            if (! ((tag == floatFormatTag && size == 16) || extensibleFloat))
+                return true;
+            format = position;
         }
-        else if ((std::memcmp (id, "PAD ", 4) == 0 || std::memcmp (id, "JUNK", 4) == 0) && chunk.size >= 2 && format.has_value() && ! padding.has_value())
+        else if (std::memcmp (id, "fact", 4) == 0 && size == 4)
         {
-            padding = chunk;
+            fact = position;
         }
 
-        position += 8 + (size_t) chunk.size + (chunk.size & 1);
+        position += 8 + (size_t) size + (size & 1);
     }
     return true;
 }

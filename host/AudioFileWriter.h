@@ -3,6 +3,7 @@
 #include "host/SampleStreams.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sf_private_tag;
@@ -19,9 +20,10 @@ class AudioFileWriter : public SampleSink
 public:
     static constexpr juce::int64 largestWavDataBytes = 0xFFFFFFFFLL - 4096;
 
-    // expectedLength decides between WAV and RF64. Returns nothing with error filled in.
+    // expectedLength decides between WAV and RF64; without one, the file is RF64 that becomes WAV
+    // again at the end if it fits. Returns nothing with error filled in.
     static std::unique_ptr<AudioFileWriter> create (int descriptor, const juce::File& target, int numChannels, double sampleRate,
-                                                    juce::int64 expectedLength, juce::String& error);
+                                                    std::optional<juce::int64> expectedLength, juce::String& error);
 
     ~AudioFileWriter() override;
 

@@ -1,5 +1,6 @@
 #include "host/CommandLine.h"
 
+#include "host/HostInstance.h"
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
 #include <cerrno>
@@ -44,6 +45,16 @@ juce::File fileArgument (const juce::String& path)
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (path);
 }
+
+// A path that ends in a slash names a folder; turned into a juce::File it would lose the slash and
+// name a file instead.
+bool namesAFolder (const juce::String& path, juce::String& error)
+{
+    if (! path.endsWithChar ('/'))
+        return false;
+    error = "'" + path + "' names a folder, not a file";
+    return true;
+}
 } // namespace
 
 std::optional<CommandLine> CommandLine::parse (const juce::StringArray& arguments, juce::String& error)
@@ -53,10 +64,16 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
     juce::StringArray files;
     bool demo = false;
     bool info = false;
+    bool optionsEnded = false;
 
     for (int i = 0; i < arguments.size(); ++i)
     {
         const auto& argument = arguments[i];
+        if (optionsEnded)
+        {
+            files.add (argument);
+            continue;
+        }
 
         auto nextValue = [&] () -> std::optional<juce::String>
         {
@@ -68,7 +85,11 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
             return arguments[++i];
         };
 
-        if (argument == "--help" || argument == "-h")
+        if (argument == "--")
+        {
+            optionsEnded = true; // what follows are files, even when they begin with '-'
+        }
+        else if (argument == "--help" || argument == "-h")
         {
             commandLine.mode = Mode::help;
             return commandLine;
@@ -110,7 +131,12 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
                 error = "the value of " + name + " must lie between 0 and 1, got " + valueText.trim();
                 return {};
             }
-            commandLine.settings.parameterValues.emplace_back (name, (float) *value);
+            // The host's own master bypass, which --info lists beside the parameters: a switch
+            // of the host (on from 0.5), the same as --host-bypass; the later one has the last word.
+            if (name == HostInstance::masterBypassId || name == HostInstance::masterBypassName)
+                commandLine.settings.hostBypass = *value >= 0.5;
+            else
+                commandLine.settings.parameterValues.emplace_back (name, (float) *value);
         }
         else if (argument == "--state" || argument == "--save-state" || argument == "--preset" || argument == "--save-preset")
         {
@@ -122,6 +148,8 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
                 error = argument + " needs a file name";
                 return {};
             }
+            if (namesAFolder (*path, error))
+                return {};
 
             const auto file = fileArgument (*path);
             if (argument == "--state")
@@ -183,6 +211,10 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
         }
     }
 
+    for (const auto& file : files)
+        if (namesAFolder (file, error))
+            return {};
+
     if (info)
     {
         if (demo || ! files.isEmpty())
@@ -220,8 +252,8 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
 juce::String CommandLine::usage()
 {
     return "usage: brenvik-wobbleton --info\n"
-           "       brenvik-wobbleton [options] IN.wav OUT.wav\n"
-           "       brenvik-wobbleton [options] --demo OUT.wav\n"
+           "       brenvik-wobbleton [options] [--] IN.wav OUT.wav\n"
+           "       brenvik-wobbleton [options] --demo [--] OUT.wav\n"
            "IN.wav: a mono or stereo audio file that libsndfile reads (WAV, also extensible, W64 and RF64; AIFF;\n"
            "    FLAC; Ogg...), 8000 to 768000 Hz; a regular file, not a pipe or a device.\n"
            "OUT.wav: a 32-bit float WAV file at the input's sample rate (RF64 beyond 4 GB). It is as long as\n"
@@ -229,8 +261,10 @@ juce::String CommandLine::usage()
            "    --host-bypass), so the delayed end of the input is not cut. Every output is written\n"
            "    beside its target and replaces it only once all are complete; no output may be an input\n"
            "    or another output. Progress is shown on stderr when it is a terminal.\n"
+           "    '--' ends the options: a file name after it may begin with '-'.\n"
            "options:\n"
-           "  --set NAME=VALUE  set a parameter (name or ID) to a normalised value 0..1; repeatable\n"
+           "  --set NAME=VALUE  set a parameter (name or ID) to a normalised value 0..1; repeatable;\n"
+           "                    \"Master Bypass\" (MasterBypassID) is the host's own bypass\n"
            "  --bpm BPM         host tempo reported by the play head (default: no play head)\n"
            "  --block N         host block size (default 1024)\n"
            "  --channels 1|2    output channels (default: as the input)\n"

@@ -1,5 +1,7 @@
 #include "host/FileChecks.h"
 
+#include "processor/StateDocumentReader.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -28,6 +30,26 @@ juce::String notARegularFile (const struct stat& status)
         return "it is a device, not a regular file";
     if (! S_ISREG (status.st_mode))
         return "it is not a regular file";
+    return {};
+}
+
+// Why an existing output must not be replaced, or nothing. As cp and rm do: a file the user may
+// not write is left alone, and so is one without any write permission, which root's access()
+// would pass. In a folder with the sticky bit (like /tmp), only the file's owner may replace it;
+// finding that out at the final rename would be too late to keep all outputs consistent.
+juce::String whyNotReplaceable (const juce::File& resolved, const struct stat& status)
+{
+    const auto* path = resolved.getFullPathName().toRawUTF8();
+    if ((status.st_mode & 0222) == 0)
+        return "it is write-protected";
+    if (::access (path, W_OK) != 0)
+        return systemReason (errno);
+
+    struct stat folder {};
+    const auto user = ::geteuid();
+    if (::stat (resolved.getParentDirectory().getFullPathName().toRawUTF8(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0
+        && user != 0 && status.st_uid != user && folder.st_uid != user)
+        return "it belongs to another user, in a folder where only a file's owner may replace it";
     return {};
 }
 
@@ -86,15 +108,15 @@ int FileChecks::openRegularFileForReading (const juce::File& file, juce::String&
     return descriptor;
 }
 
-std::optional<juce::MemoryBlock> FileChecks::readSmallFile (const juce::File& file, const juce::String& what, juce::int64 maximumBytes,
-                                                            juce::String& error)
+std::optional<juce::MemoryBlock> FileChecks::readDocumentFile (const juce::File& file, const juce::String& what, juce::String& error)
 {
+    constexpr auto maximumBytes = (juce::int64) StateDocumentReader::maxDocumentBytes;
     const auto cannotRead = "cannot read " + what + " " + quoted (file) + ": ";
     const auto descriptor = openRegularFileForReading (file, error, what);
     if (descriptor < 0)
         return {};
 
-    const auto tooLarge = cannotRead + "it is larger than " + juce::String (maximumBytes / (1024 * 1024)) + " MB, too large for a document of this program";
+    const auto tooLarge = cannotRead + "it is " + StateDocumentReader::sizeLimitText();
 
     // Refused by its size before a byte is read; the reading below still stops at the limit, for
     // a file that grows meanwhile.
@@ -174,6 +196,12 @@ std::optional<FileChecks::OutputTarget> FileChecks::resolveOutput (const juce::F
     if (! resolved.has_value())
     {
         error = "cannot write " + quoted (file) + ": " + systemReason (errno);
+        return {};
+    }
+
+    if (const auto reason = whyNotReplaceable (*resolved, status); reason.isNotEmpty())
+    {
+        error = "cannot replace " + quoted (file) + ": " + reason;
         return {};
     }
     target.resolved = *resolved;

@@ -42,10 +42,9 @@ struct FileChecks
     // reason").
     static int openRegularFileForReading (const juce::File& file, juce::String& error, const juce::String& what = {});
 
-    // Reads a whole small file (a state or preset document), refusing anything that is not a
-    // regular file or is larger than maximumBytes.
-    static std::optional<juce::MemoryBlock> readSmallFile (const juce::File& file, const juce::String& what, juce::int64 maximumBytes,
-                                                           juce::String& error);
+    // Reads a whole state or preset document, refusing anything that is not a regular file or is
+    // larger than the document readers' own limit.
+    static std::optional<juce::MemoryBlock> readDocumentFile (const juce::File& file, const juce::String& what, juce::String& error);
 
     // Resolves an output path: its folder must exist; if something is already there it must be
     // a regular file (a symbolic link to one is followed).

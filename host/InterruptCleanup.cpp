@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr int interruptingSignals[] { SIGINT, SIGTERM, SIGHUP };
+constexpr int interruptingSignals[] { SIGINT, SIGTERM, SIGHUP, SIGQUIT };
 
 char paths[InterruptCleanup::maximumFiles][PATH_MAX];
 volatile sig_atomic_t inUse[InterruptCleanup::maximumFiles];
@@ -38,6 +38,10 @@ void InterruptCleanup::install()
     if (installed)
         return;
     installed = true;
+
+    // A file-size limit (ulimit -f) then fails the write that passes it, an error like a full
+    // disk, instead of killing the program with its temporary file in place.
+    ::signal (SIGXFSZ, SIG_IGN);
 
     struct sigaction action {};
     action.sa_handler = removeTemporariesAndStop;

@@ -3,7 +3,7 @@
 #include <csignal>
 
 // Removes the host program's unfinished temporary files when it is interrupted (SIGINT, SIGTERM,
-// SIGHUP), then lets the signal end the program as it would have. The handler only calls unlink on
+// SIGHUP, SIGQUIT), then lets the signal end the program as it would have. The handler only calls unlink on
 // paths stored in fixed slots beforehand, which is safe inside a signal handler; slots change only
 // while those signals are blocked.
 class InterruptCleanup

@@ -1,24 +1,21 @@
 #include "host/OfflineRenderer.h"
 
 #include "host/BufferStreams.h"
+#include "host/DocumentFiles.h"
 #include "host/FileChecks.h"
 #include "host/HostInstance.h"
 
 #include "processor/BrenvikWobbletonAudioProcessor.h"
-#include "processor/StateDocumentReader.h"
 
 #include <cmath>
 #include <limits>
 
 namespace
 {
-// State chunks and presets are a few kilobytes; anything near this is not one.
-constexpr juce::int64 largestDocumentBytes = 16 * 1024 * 1024;
-
 // Restores a host state chunk into the instance, as a host reloading a session does.
 bool loadState (juce::AudioProcessor& processor, const juce::File& file, juce::String& error)
 {
-    const auto chunk = FileChecks::readSmallFile (file, "the state file", largestDocumentBytes, error);
+    const auto chunk = DocumentFiles::readState (file, error);
     if (! chunk.has_value())
         return false;
 
@@ -29,18 +26,16 @@ bool loadState (juce::AudioProcessor& processor, const juce::File& file, juce::S
 // Loads a preset file through the plug-in's own preset reader and says what it answered.
 bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& file, juce::String& report, juce::String& error)
 {
-    const auto bytes = FileChecks::readSmallFile (file, "the preset file", largestDocumentBytes, error);
-    if (! bytes.has_value())
+    const auto document = DocumentFiles::readPreset (file, error);
+    if (document == nullptr)
         return false;
 
-    const auto read = StateDocumentReader::readBytes (bytes->getData(), bytes->getSize());
-    switch (processor.applyStateXml (read.document.get(), true))
+    switch (processor.applyStateXml (document.get(), true))
     {
         case 1: report = "loaded"; break;
         case 4: report = "loaded, written by a newer version"; break;
-        case 2: error = "'" + file.getFullPathName() + "' is another product's preset"; return false;
         default:
-            error = "'" + file.getFullPathName() + "' is not a preset of this format" + (read.error.isEmpty() ? "" : ": " + read.error);
+            error = FileChecks::quoted (file) + " is not a preset of this format";
             return false;
     }
 

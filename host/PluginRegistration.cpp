@@ -70,7 +70,7 @@ juce::String PluginRegistration::describe() const
     for (const auto& parameter : parameters)
         line (parameter, "");
     line (masterBypass, "");
-    text << "(the last one is the host's master bypass)\n";
+    text << "(the last one is the host's master bypass; --set takes it like the others)\n";
 
     if (programNames.isEmpty())
         return text << "programs: none shown to hosts\n";

@@ -4,6 +4,7 @@
 #include "host/AudioFileWriter.h"
 #include "host/BufferStreams.h"
 #include "host/DemoPhrase.h"
+#include "host/DocumentFiles.h"
 #include "host/FileChecks.h"
 #include "host/OfflineRenderer.h"
 #include "host/RenderProgress.h"
@@ -49,8 +50,15 @@ bool RenderCommand::run (const CommandLine& commandLine, std::ostream& report, s
     if (! outputs.has_value() || ! FileChecks::checkNoOutputAliases (namedInputs (commandLine), *outputs, error))
         return false;
 
+    // A state or preset that cannot be applied is refused before any output is begun.
+    if (commandLine.settings.stateToLoad != juce::File() && ! DocumentFiles::readState (commandLine.settings.stateToLoad, error))
+        return false;
+    if (commandLine.settings.presetToLoad != juce::File() && DocumentFiles::readPreset (commandLine.settings.presetToLoad, error) == nullptr)
+        return false;
+
     juce::AudioBuffer<float> demoPhrase;
     std::unique_ptr<SampleSource> source;
+    const AudioFileReader* fileReader = nullptr;
     if (commandLine.mode == CommandLine::Mode::demo)
     {
         demoPhrase = DemoPhrase::generate();
@@ -58,9 +66,11 @@ bool RenderCommand::run (const CommandLine& commandLine, std::ostream& report, s
     }
     else
     {
-        source = AudioFileReader::open (commandLine.inputFile, error);
-        if (source == nullptr)
+        auto reader = AudioFileReader::open (commandLine.inputFile, error);
+        if (reader == nullptr)
             return false;
+        fileReader = reader.get();
+        source = std::move (reader);
     }
 
     TemporaryOutputs temporaries;
@@ -80,7 +90,7 @@ bool RenderCommand::run (const CommandLine& commandLine, std::ostream& report, s
         expectedOutputLength = OfflineRenderer::outputLengthFor (commandLine.settings, *inputLength, source->getSampleRate());
 
     auto writer = AudioFileWriter::create (temporaries.getDescriptor (slots[0]), commandLine.outputFile, outputChannels,
-                                           source->getSampleRate(), expectedOutputLength.value_or (0), error);
+                                           source->getSampleRate(), expectedOutputLength, error);
     if (writer == nullptr)
         return false;
 
@@ -109,6 +119,11 @@ bool RenderCommand::run (const CommandLine& commandLine, std::ostream& report, s
 
     if (! temporaries.commit (error))
         return false;
+
+    // Rendered as far as it goes, but not in silence: the header promised more.
+    if (fileReader != nullptr)
+        if (const auto shortfall = fileReader->describeShortfall())
+            progressStream << "brenvik-wobbleton: warning: " << shortfall->replaceCharacters ("\r\n", "  ") << std::endl;
 
     if (result->presetReport.isNotEmpty())
         report << "preset " << commandLine.settings.presetToLoad.getFullPathName() << ": " << result->presetReport << std::endl;

@@ -11,7 +11,8 @@
 struct RenderCommand
 {
     // Returns false with error filled (one line). What was written is reported on report, the
-    // progress of the render on progress when showProgress is set.
+    // progress of the render on progress (stderr) when showProgress is set, and warnings on
+    // progress always.
     static bool run (const CommandLine& commandLine, std::ostream& report, std::ostream& progress, bool showProgress,
                      juce::String& error);
 };

@@ -4,6 +4,7 @@
 #include "host/InterruptCleanup.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +15,89 @@ namespace
 juce::String reason (int error)
 {
     return juce::String (std::strerror (error)).toLowerCase();
+}
+
+constexpr const char* backupSuffix = ".old";
+
+// A hidden name beside the target: "." + the target's name + suffix, the name cut short (at a
+// character boundary) so that even the backup name made from it fits in NAME_MAX.
+juce::File hiddenSibling (const juce::File& target, const juce::String& suffix)
+{
+    std::string name = target.getFileName().toStdString();
+    const auto room = (size_t) NAME_MAX - 1 - (size_t) suffix.getNumBytesAsUTF8() - std::strlen (backupSuffix);
+    if (name.size() > room)
+    {
+        name.resize (room);
+        while (! name.empty() && (static_cast<unsigned char> (name.back()) & 0xC0) == 0x80)
+            name.pop_back();
+        if (! name.empty() && (static_cast<unsigned char> (name.back()) & 0x80) != 0)
+            name.pop_back(); // the lead byte of the character cut off
+    }
+    return target.getSiblingFile ("." + juce::String::fromUTF8 (name.data(), (int) name.size()) + suffix);
+}
+
+// Copies a file's bytes into a new file; false with errno set when that fails (the copy is then
+// removed again).
+bool copyFile (const juce::File& from, const juce::File& to)
+{
+    const auto source = ::open (from.getFullPathName().toRawUTF8(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    const auto copy = ::open (to.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (copy < 0)
+    {
+        const auto openError = errno;
+        ::close (source);
+        errno = openError;
+        return false;
+    }
+
+    // Put back in its place, the copy should be what the file was, permissions included.
+    struct stat status {};
+    if (::fstat (source, &status) == 0)
+        ::fchmod (copy, status.st_mode & 0777);
+
+    bool copied = true;
+    char buffer[65536];
+    for (;;)
+    {
+        auto count = ::read (source, buffer, sizeof (buffer));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+        {
+            copied = count == 0;
+            break;
+        }
+        for (const char* next = buffer; count > 0 && copied;)
+        {
+            const auto written = ::write (copy, next, (size_t) count);
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+            {
+                if (written == 0)
+                    errno = ENOSPC;
+                copied = false;
+                break;
+            }
+            next += written;
+            count -= written;
+        }
+        if (! copied)
+            break;
+    }
+
+    const auto copyError = errno;
+    ::close (source);
+    if (::close (copy) != 0 && copied)
+        copied = false;
+    if (! copied)
+    {
+        ::unlink (to.getFullPathName().toRawUTF8());
+        errno = copyError;
+    }
+    return copied;
 }
 } // namespace
 
@@ -37,7 +121,7 @@ int TemporaryOutputs::add (const juce::File& target, juce::String& error)
 
     for (int attempt = 0; attempt < 100 && output.descriptor < 0; ++attempt)
     {
-        output.temporary = target.getSiblingFile ("." + target.getFileName() + ".tmp-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()));
+        output.temporary = hiddenSibling (target, ".tmp-" + juce::String::toHexString (juce::Random::getSystemRandom().nextInt64()).paddedLeft ('0', 16));
         const auto* path = output.temporary.getFullPathName().toRawUTF8();
 
         output.cleanupSlot = InterruptCleanup::remember (path);
@@ -67,9 +151,10 @@ int TemporaryOutputs::add (const juce::File& target, juce::String& error)
         return -1;
     }
 
+    // The permissions of the file it replaces, but never its set-user-ID or set-group-ID bit.
     struct stat existing {};
     if (::stat (target.getFullPathName().toRawUTF8(), &existing) == 0)
-        ::fchmod (output.descriptor, existing.st_mode & 07777);
+        ::fchmod (output.descriptor, existing.st_mode & 0777);
 
     outputs_.push_back (output);
     return (int) outputs_.size() - 1;
@@ -114,16 +199,36 @@ bool TemporaryOutputs::commit (juce::String& error)
         }
     }
 
-    // Each existing target gets a second name (a hard link) before anything is renamed, so that a
-    // rename failing part-way can put back the files already replaced: all targets change, or none.
+    // Each existing target but the last gets a second name (a hard link) before anything is
+    // renamed, so that a rename failing part-way can put back the files already replaced: all
+    // targets change, or none. Where no link can be made (no hard links on that file system, or
+    // another user's file under protected hard links) a copy serves; without either, nothing is
+    // replaced.
     const InterruptCleanup::Blocker blocker;
     std::vector<juce::File> keptOriginals (outputs_.size());
-    for (size_t i = 0; i < outputs_.size(); ++i)
+    auto removeKeptOriginals = [&keptOriginals]
+    {
+        for (const auto& kept : keptOriginals)
+            if (kept != juce::File())
+                ::unlink (kept.getFullPathName().toRawUTF8());
+    };
+
+    for (size_t i = 0; i + 1 < outputs_.size(); ++i)
     {
         const auto& output = outputs_[i];
-        const auto kept = output.temporary.getSiblingFile (output.temporary.getFileName() + ".old");
-        if (::link (output.target.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) == 0)
-            keptOriginals[i] = kept;
+        struct stat status {};
+        if (::lstat (output.target.getFullPathName().toRawUTF8(), &status) != 0)
+            continue; // nothing there yet: undone by removing the new file
+
+        const auto kept = output.temporary.getSiblingFile (output.temporary.getFileName() + backupSuffix);
+        if (::link (output.target.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) != 0 && ! copyFile (output.target, kept))
+        {
+            error = "cannot replace " + FileChecks::quoted (output.target) + ": no backup of it can be made to undo a failure (" + reason (errno) + ")";
+            removeKeptOriginals();
+            discard();
+            return false;
+        }
+        keptOriginals[i] = kept;
     }
 
     for (size_t i = 0; i < outputs_.size(); ++i)
@@ -140,9 +245,7 @@ bool TemporaryOutputs::commit (juce::String& error)
                 else
                     ::unlink (target.toRawUTF8());
             }
-            for (const auto& kept : keptOriginals)
-                if (kept != juce::File())
-                    ::unlink (kept.getFullPathName().toRawUTF8());
+            removeKeptOriginals();
             discard();
             return false;
         }
@@ -150,10 +253,7 @@ bool TemporaryOutputs::commit (juce::String& error)
         output.cleanupSlot = -1;
     }
 
-    for (const auto& kept : keptOriginals)
-        if (kept != juce::File())
-            ::unlink (kept.getFullPathName().toRawUTF8());
-
+    removeKeptOriginals();
     outputs_.clear();
     return true;
 }

@@ -97,12 +97,17 @@ private:
 };
 } // namespace
 
+juce::String StateDocumentReader::sizeLimitText()
+{
+    return "larger than " + juce::String ((int) (maxDocumentBytes >> 20)) + " MB, the limit for a state or preset document";
+}
+
 Result StateDocumentReader::readBytes (const void* data, size_t numBytes)
 {
     if (data == nullptr || numBytes == 0)
         return refuse ("the document is empty");
     if (numBytes > maxDocumentBytes)
-        return refuse ("the document is larger than " + juce::String ((int) (maxDocumentBytes >> 20)) + " MB");
+        return refuse ("the document is " + sizeLimitText());
 
     // pugixml detects the encoding (byte-order mark, declaration) and converts to UTF-8; it stops
     // at a zero character. Comments and processing instructions are not kept.
@@ -148,7 +153,7 @@ Result StateDocumentReader::readFile (const juce::File& file)
     if (! file.existsAsFile())
         return refuse ("the file does not exist");
     if (file.getSize() > (juce::int64) maxDocumentBytes)
-        return refuse ("the file is larger than " + juce::String ((int) (maxDocumentBytes >> 20)) + " MB");
+        return refuse ("the file is " + sizeLimitText());
 
     juce::MemoryBlock bytes;
     if (! file.loadFileAsData (bytes))

@@ -28,6 +28,9 @@ public:
     static constexpr int maxDepth = 256;
     static constexpr int maxAttributesPerElement = 256;
 
+    // The one wording of the size limit, for every reader of these documents: "larger than 8 MB...".
+    static juce::String sizeLimitText();
+
     static Result readBytes (const void* data, size_t numBytes);
 
     // A chunk in the framework's binary XML envelope (AudioProcessor::copyXmlToBinary: a magic

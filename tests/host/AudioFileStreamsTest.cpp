@@ -12,6 +12,10 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace
 {
 namespace wav = wobbleton::test::wav;
@@ -34,6 +38,20 @@ protected:
             names.add (entry.getFile().getFileName() + "=" + entry.getFile().loadFileAsString());
         names.sort (false);
         return names;
+    }
+
+    // Writes "new" to each target's temporary file, then puts a folder with something in it where
+    // the last target goes (after the checks), so that its rename fails.
+    static void writeAndBlockTheLast (TemporaryOutputs& outputs, const std::vector<juce::File>& targets)
+    {
+        juce::String error;
+        for (const auto& target : targets)
+        {
+            const auto slot = outputs.add (target, error);
+            ASSERT_GE (slot, 0) << error;
+            ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
+        }
+        ASSERT_TRUE (targets.back().getChildFile ("inside.txt").create());
     }
 
     juce::File folder_;
@@ -82,9 +100,10 @@ TEST_F (AudioFileStreams, WriterChoosesRf64OnlyBeyondTheWavLimit)
 
     const struct
     {
-        juce::int64 expectedLength;
+        std::optional<juce::int64> expectedLength;
         int format;
     } cases[] {
+        { std::nullopt, SF_FORMAT_WAV | SF_FORMAT_FLOAT }, // could have grown into RF64; short, it stays WAV
         { 0, SF_FORMAT_WAV | SF_FORMAT_FLOAT },
         { wavLimitFrames, SF_FORMAT_WAV | SF_FORMAT_FLOAT },
         { wavLimitFrames + 1, SF_FORMAT_RF64 | SF_FORMAT_FLOAT },
@@ -92,7 +111,7 @@ TEST_F (AudioFileStreams, WriterChoosesRf64OnlyBeyondTheWavLimit)
 
     for (const auto& testCase : cases)
     {
-        SCOPED_TRACE (testCase.expectedLength);
+        SCOPED_TRACE (testCase.expectedLength.value_or (-1));
         TemporaryOutputs outputs;
         juce::String error;
         const auto target = folder_.getChildFile ("out.wav");
@@ -158,18 +177,44 @@ TEST_F (AudioFileStreams, ARenameFailingPartWayPutsBackTheTargetsAlreadyReplaced
     ASSERT_TRUE (replaced.replaceWithText ("old a"));
 
     TemporaryOutputs outputs;
-    juce::String error;
-    for (const auto& target : { replaced, created, blocked })
-    {
-        const auto slot = outputs.add (target, error);
-        ASSERT_GE (slot, 0) << error;
-        ASSERT_TRUE (outputs.write (slot, "new", 3, error)) << error;
-    }
-    ASSERT_TRUE (blocked.getChildFile ("inside.txt").create());
+    writeAndBlockTheLast (outputs, { replaced, created, blocked });
 
+    juce::String error;
     EXPECT_FALSE (outputs.commit (error));
     EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
     EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=" }));
     EXPECT_EQ (blocked.getNumberOfChildFiles (juce::File::findFiles), 1);
 }
 
+// Where no hard link to a replaced file can be made (here: it has as many as the file system
+// allows), a copy of it serves to put it back.
+TEST_F (AudioFileStreams, WithoutAHardLinkACopyPutsBackTheTargetAlreadyReplaced)
+{
+    const auto replaced = folder_.getChildFile ("a.txt");
+    const auto blocked = folder_.getChildFile ("c.txt");
+    ASSERT_TRUE (replaced.replaceWithText ("old a"));
+    ASSERT_EQ (::chmod (replaced.getFullPathName().toRawUTF8(), 0640), 0);
+
+    const auto links = folder_.getChildFile ("links");
+    ASSERT_TRUE (links.createDirectory());
+    for (int i = 0;; ++i)
+    {
+        if (::link (replaced.getFullPathName().toRawUTF8(), links.getChildFile (juce::String (i)).getFullPathName().toRawUTF8()) != 0)
+        {
+            ASSERT_EQ (errno, EMLINK) << "this file system takes more hard links than can be tried here";
+            break;
+        }
+        ASSERT_LT (i, 70000) << "no limit on hard links on this file system";
+    }
+
+    TemporaryOutputs outputs;
+    writeAndBlockTheLast (outputs, { replaced, blocked });
+
+    juce::String error;
+    EXPECT_FALSE (outputs.commit (error));
+    EXPECT_TRUE (error.startsWith ("cannot replace")) << error;
+    EXPECT_EQ (fileNames(), (juce::StringArray { "a.txt=old a", "c.txt=", "links=" })) << "put back, and no hidden file left";
+    struct stat status {};
+    ASSERT_EQ (::stat (replaced.getFullPathName().toRawUTF8(), &status), 0);
+    EXPECT_EQ (status.st_mode & 0777, 0640u) << "with its permissions";
+}

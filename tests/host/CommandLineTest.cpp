@@ -97,6 +97,15 @@ TEST (CommandLineParse, AcceptsEveryGoodForm)
         { { "--info" }, withMode (CommandLine::Mode::info) },
         { { "--help" }, withMode (CommandLine::Mode::help) },
         { { "-h" }, withMode (CommandLine::Mode::help) },
+        // The host's master bypass, by its name or ID, is the host's switch, not a parameter;
+        // the later of it and --host-bypass counts.
+        { { "--set", "MasterBypassID=1", "in.wav", "out.wav" }, render ("in.wav", "out.wav", [] (RenderSettings& s) { s.hostBypass = true; }) },
+        { { "--host-bypass", "--set", "Master Bypass=0.4", "--set", "level=1", "in.wav", "out.wav" },
+          render ("in.wav", "out.wav", [] (RenderSettings& s) { s.parameterValues = { { "level", 1.0f } }; }) },
+        { { "--set", "Master Bypass=0", "--host-bypass", "in.wav", "out.wav" }, render ("in.wav", "out.wav", [] (RenderSettings& s) { s.hostBypass = true; }) },
+        // '--' ends the options: what follows is a file, even '--help' or '-x.wav'.
+        { { "--host-bypass", "--", "-in.wav", "--help" }, render ("-in.wav", "--help", [] (RenderSettings& s) { s.hostBypass = true; }) },
+        { { "--demo", "--", "-" }, withMode (CommandLine::Mode::demo, "-") },
     };
 
     for (const auto& testCase : cases)
@@ -160,6 +169,11 @@ TEST (CommandLineParse, RefusesEveryUnusableFormWithOneLineNamingTheFault)
         { { "--channels", "0", "in.wav", "out.wav" }, "--channels needs 1 or 2" },
         { { "--channels", "1.5", "in.wav", "out.wav" }, "--channels needs 1 or 2" },
         { { "--channels", "stereo", "in.wav", "out.wav" }, "--channels needs 1 or 2" },
+
+        // A trailing slash names a folder; it is not quietly dropped.
+        { { "in.wav", "out/zz/" }, "'out/zz/' names a folder, not a file" },
+        { { "--save-state", "states/", "in.wav", "out.wav" }, "'states/' names a folder, not a file" },
+        { { "--", "in.wav", "out.wav", "--set" }, "expected an input and an output file" },
     };
 
     for (const auto& testCase : cases)

@@ -6,12 +6,15 @@
 #include "CraftedWav.h"
 #include "ProgramProcess.h"
 
+#include "processor/BrenvikWobbletonAudioProcessor.h"
+
 #include <juce_core/juce_core.h>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,17 +42,21 @@ protected:
 
     std::string path (const juce::String& name) const { return folder_.getChildFile (name).getFullPathName().toStdString(); }
 
+    // Written in place (the framework's replaceWithData goes through a longer temporary name,
+    // which a name of 255 bytes leaves no room for).
     void put (const juce::String& name, const wav::Bytes& bytes) const
     {
-        ASSERT_TRUE (folder_.getChildFile (name).replaceWithData (bytes.data(), bytes.size()));
+        juce::FileOutputStream out (folder_.getChildFile (name));
+        ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
+        ASSERT_TRUE (out.write (bytes.data(), bytes.size()));
     }
 
-    // "@name" stands for that file in the test's folder.
+    // "@name" stands for that file in the test's folder ("@name/" keeps the slash).
     std::vector<std::string> resolve (const std::vector<std::string>& arguments) const
     {
         std::vector<std::string> resolved;
         for (const auto& argument : arguments)
-            resolved.push_back (argument.rfind ('@', 0) == 0 ? path (argument.substr (1)) : argument);
+            resolved.push_back (argument.rfind ('@', 0) == 0 ? path (argument.substr (1)) + (argument.back() == '/' ? "/" : "") : argument);
         return resolved;
     }
 
@@ -192,6 +199,85 @@ auto nothing()
 {
     return [] (const HostProgramFiles&) {};
 }
+
+auto emptyFile (const char* name)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        ASSERT_TRUE (juce::File (self.path (name)).create());
+    };
+}
+
+auto readOnlyFile (const char* name, mode_t mode)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        self.put (name, "an earlier take");
+        ASSERT_EQ (::chmod (self.path (name).c_str(), mode), 0);
+    };
+}
+
+auto folder (const char* name)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        ASSERT_EQ (::mkdir (self.path (name).c_str(), 0755), 0);
+    };
+}
+
+// The plug-in's own documents, as its writers make them, to be broken or misused.
+std::string hostStateText()
+{
+    return BrenvikWobbletonAudioProcessor().buildStateXml (false).toString().toStdString();
+}
+
+std::string presetText()
+{
+    return BrenvikWobbletonAudioProcessor().buildStateXml (true).toString().toStdString();
+}
+
+// A text in the framework's binary envelope, as --save-state writes a state.
+wav::Bytes stateChunk (const std::string& text)
+{
+    return wav::u32 (0x21324356) + wav::u32 ((std::uint32_t) text.size() + 1) + text + '\0';
+}
+
+std::string replaced (std::string text, const std::string& from, const std::string& to)
+{
+    const auto at = text.find (from);
+    return at == std::string::npos ? text : text.replace (at, from.size(), to);
+}
+
+// Without a byte-order mark and without a declaration there is nothing to tell UTF-16 by.
+std::string utf16WithoutByteOrderMark (const std::string& ascii)
+{
+    std::string bytes;
+    for (auto c : ascii.substr (ascii.find ("?>") + 2))
+        bytes += std::string { c, '\0' };
+    return bytes;
+}
+
+std::string deeplyNested (int depth)
+{
+    std::string text;
+    for (int i = 0; i < depth; ++i)
+        text += "<tavlenPatch>";
+    for (int i = 0; i < depth; ++i)
+        text += "</tavlenPatch>";
+    return text;
+}
+
+// Built when the case runs: the processor needs the framework, which the test runner starts.
+auto stateFile (const char* name, std::function<wav::Bytes()> bytes)
+{
+    return [name = juce::String (name), bytes] (const HostProgramFiles& test)
+    {
+        static_cast<const HostProgramRefuses&> (test).put (name, bytes());
+    };
+}
 } // namespace
 
 TEST_P (HostProgramRefuses, WithStatus2AndOneLineNamingTheFileAndLeavesTheFolderAsItWas)
@@ -217,7 +303,8 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     // enumeration (undefined behaviour under the sanitizers); it is refused like any 3+ channels.
     Refusal { "two_hundred_channels_without_a_channel_mask", inputFile ("x.wav", wav::riff ({ wav::extensibleFmt (200, 16, 0), wav::chunk ("data", std::string (1600, '\0')) })),
               { "@x.wav", "@out.wav" }, "has 200 channels; the effect takes 1 or 2", "@x.wav" },
-    Refusal { "sample_rate_0", inputFile ("x.wav", withFormat ({ 1, 1, 0, 16, {} })), { "@x.wav", "@out.wav" }, "is not a WAV file or another audio file this program reads", "@x.wav" },
+    Refusal { "sample_rate_0", inputFile ("x.wav", withFormat ({ 1, 1, 0, 16, {} })), { "@x.wav", "@out.wav" }, "has an unusable sample rate of 0 Hz", "@x.wav" },
+    Refusal { "sample_rate_2_to_the_31", inputFile ("x.wav", withFormat ({ 1, 1, 0x80000000u, 16, {} })), { "@x.wav", "@out.wav" }, "has an unusable sample rate of 2147483648 Hz", "@x.wav" },
     Refusal { "sample_rate_4000", inputFile ("x.wav", withFormat ({ 1, 1, 4000, 16, {} })), { "@x.wav", "@out.wav" }, "has an unusable sample rate of 4000 Hz", "@x.wav" },
     Refusal { "bits_per_sample_0", inputFile ("x.wav", withFormat ({ 1, 1, 48000, 0, 2 })), { "@x.wav", "@out.wav" }, "unimplemented format", "@x.wav" },
     Refusal { "adpcm_without_its_header", inputFile ("x.wav", withFormat ({ 2, 1, 48000, 4, {} })), { "@x.wav", "@out.wav" }, "is not a WAV file", "@x.wav" },
@@ -230,7 +317,9 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     Refusal { "input_is_a_fifo", fifo ("pipe.wav"), { "@pipe.wav", "@out.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "input_is_a_device", nothing(), { "/dev/zero", "@out.wav" }, "it is a device, not a regular file", "/dev/zero" },
     Refusal { "state_file_is_a_fifo", fifo ("pipe.state"), { "--state", "@pipe.state", "@in.wav", "@out.wav" }, "cannot read the state file", "@pipe.state" },
-    Refusal { "state_file_of_17_mb", sparseFile ("big.state", 17 << 20), { "--state", "@big.state", "@in.wav", "@out.wav" }, "it is larger than 16 MB", "@big.state" },
+    // One limit and one wording with the editor's preset reader.
+    Refusal { "state_file_of_9_mb", sparseFile ("big.state", 9 << 20), { "--state", "@big.state", "@in.wav", "@out.wav" }, "it is larger than 8 MB, the limit for a state or preset document", "@big.state" },
+    Refusal { "preset_file_of_9_mb", sparseFile ("big.twbnp", 9 << 20), { "--preset", "@big.twbnp", "@in.wav", "@out.wav" }, "it is larger than 8 MB, the limit for a state or preset document", "@big.twbnp" },
     Refusal { "preset_file_is_a_device", nothing(), { "--preset", "/dev/zero", "@in.wav", "@out.wav" }, "it is a device", "/dev/zero" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
@@ -252,6 +341,42 @@ INSTANTIATE_TEST_SUITE_P (OutputsThatAreInputsOrNotFiles, HostProgramRefuses, ::
     Refusal { "output_is_a_fifo", fifo ("pipe.wav"), { "@in.wav", "@pipe.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "output_is_a_broken_symlink", symbolicLink ("gone.wav", "dangling.wav"), { "@in.wav", "@dangling.wav" }, "symbolic link to a file that does not exist", "@dangling.wav" },
     Refusal { "state_output_folder_missing", nothing(), { "--save-state", "@missing/s.state", "@in.wav", "@out.wav" }, "its folder does not exist", "@missing/s.state" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// A state or preset that would load nothing, or the wrong thing, is refused before anything is
+// rendered, instead of a render with the default settings.
+INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::testing::Values (
+    Refusal { "state_of_garbage", inputFile ("s.state", "\x01\x02 garbage"), { "--state", "@s.state", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@s.state" },
+    Refusal { "state_empty", emptyFile ("s.state"), { "--state", "@s.state", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@s.state" },
+    Refusal { "state_cut_short", stateFile ("s.state", [] { return stateChunk (hostStateText()).substr (0, 2000); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
+              "is not a host state of this format: not well-formed XML", "@s.state" },
+    Refusal { "state_given_a_preset_file", stateFile ("p.twbnp", [] { return presetText(); }), { "--state", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@p.twbnp" },
+    Refusal { "state_holding_a_preset", stateFile ("s.state", [] { return stateChunk (presetText()); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
+              "is not a host state of this format: it is a preset, not a host state", "@s.state" },
+    Refusal { "state_of_another_product", stateFile ("s.state", [] { return stateChunk (replaced (hostStateText(), BrenvikWobbletonAudioProcessor::productIdentifier().toStdString(), "com.example.other")); }),
+              { "--state", "@s.state", "@in.wav", "@out.wav" }, "it belongs to another product ('com.example.other')", "@s.state" },
+    Refusal { "state_of_another_xml_vocabulary", stateFile ("s.state", [] { return stateChunk ("<session><track/></session>"); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
+              "it is not a document of this plug-in (its root element is <session>)", "@s.state" },
+    Refusal { "state_in_utf16_without_a_byte_order_mark", stateFile ("s.state", [] { return stateChunk (utf16WithoutByteOrderMark (hostStateText())); }),
+              { "--state", "@s.state", "@in.wav", "@out.wav" }, "is not a host state of this format: not well-formed XML", "@s.state" },
+    Refusal { "state_nested_1000_deep", stateFile ("s.state", [] { return stateChunk (deeplyNested (1000)); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
+              "the elements are nested more than 256 deep", "@s.state" },
+    Refusal { "state_without_settings", stateFile ("s.state", [] { return stateChunk ("<tavlenPatch><Properties deviceProductID=\"" + BrenvikWobbletonAudioProcessor::productIdentifier().toStdString() + "\"/></tavlenPatch>"); }),
+              { "--state", "@s.state", "@in.wav", "@out.wav" }, "it holds no settings", "@s.state" },
+    Refusal { "preset_given_a_host_state", stateFile ("s.xml", [] { return hostStateText(); }), { "--preset", "@s.xml", "@in.wav", "@out.wav" },
+              "is not a preset of this format: it is a host state, not a preset", "@s.xml" },
+    Refusal { "preset_given_a_state_chunk", stateFile ("s.state", [] { return stateChunk (hostStateText()); }), { "--preset", "@s.state", "@in.wav", "@out.wav" },
+              "is not a preset of this format: not well-formed XML", "@s.state" },
+    Refusal { "preset_empty", emptyFile ("p.twbnp"), { "--preset", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a preset of this format: the document is empty", "@p.twbnp" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// An existing output the user could not write is not replaced, as cp and rm refuse it; a path
+// ending in a slash names a folder and is not written as a file.
+INSTANTIATE_TEST_SUITE_P (OutputsThatMayNotBeReplaced, HostProgramRefuses, ::testing::Values (
+    Refusal { "output_without_write_permission", readOnlyFile ("out.wav", 0444), { "@in.wav", "@out.wav" }, "it is write-protected", "@out.wav" },
+    Refusal { "state_output_without_write_permission", readOnlyFile ("s.state", 0440), { "--save-state", "@s.state", "@in.wav", "@out.wav" }, "it is write-protected", "@s.state" },
+    Refusal { "output_names_a_folder", folder ("takes"), { "@in.wav", "@takes/zz/" }, "names a folder, not a file", "@takes/zz/" },
+    Refusal { "state_output_names_a_folder", folder ("takes"), { "--save-state", "@takes/zz/", "@in.wav", "@out.wav" }, "names a folder, not a file", "@takes/zz/" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 //==============================================================================
@@ -476,8 +601,25 @@ TEST_P (HostProgramInterrupted, LeavesNoTemporaryFileAndTheEarlierOutputUntouche
     EXPECT_EQ (snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P (Signals, HostProgramInterrupted, ::testing::Values (SIGINT, SIGTERM),
-                          [] (const auto& testInfo) { return testInfo.param == SIGINT ? std::string ("SIGINT") : std::string ("SIGTERM"); });
+INSTANTIATE_TEST_SUITE_P (Signals, HostProgramInterrupted, ::testing::Values (SIGINT, SIGTERM, SIGQUIT),
+                          [] (const auto& testInfo) { return std::string (sigabbrev_np (testInfo.param)); });
+
+// A file-size limit (ulimit -f) fails the write like a full disk: a message and status 2, no
+// temporary file, and the earlier output as it was.
+TEST_F (HostProgramFiles, AFileSizeLimitIsAnOrdinaryWriteError)
+{
+    putLongSilentTake (path ("long.wav"));
+    put ("out.wav", "an earlier take");
+    const auto before = snapshot();
+
+    const auto result = ProgramProcess::run ("/bin/sh", { "-c", "ulimit -f 64 && exec \"$0\" \"$@\"", program, path ("long.wav"), path ("out.wav") });
+
+    EXPECT_EQ (result.endedBySignal, 0) << "not killed by SIGXFSZ";
+    EXPECT_EQ (result.exitCode, 2) << result.output;
+    EXPECT_EQ (result.output.rfind (std::string (errorPrefix) + "cannot write '" + path ("out.wav") + "'", 0), 0u) << result.output;
+    EXPECT_TRUE (isOneLine (result.output)) << result.output;
+    EXPECT_EQ (snapshot(), before);
+}
 
 // Progress appears on stderr when stderr is a terminal, and only then (see the well-formed WAV
 // test for the other side); it is wiped when the render ends, so the report stays on stdout.
@@ -491,4 +633,258 @@ TEST_F (HostProgramFiles, ShowsProgressOnATerminal)
     EXPECT_NE (result.terminal.find ("% (0:00 of 0:01)"), std::string::npos) << result.terminal;
     EXPECT_EQ (result.output.find ("rendering"), std::string::npos) << result.output;
     EXPECT_EQ (result.output.rfind ("wrote ", 0), 0u) << result.output;
+}
+
+//==============================================================================
+// Output names as long as the file system takes (255 bytes) are written, replacing earlier files,
+// with the hidden temporary and backup names cut to fit; nothing else stays in the folder.
+TEST_F (HostProgramFiles, OutputNamesUpTo255BytesAreWritten)
+{
+    const std::string stem = std::string (240, 'a');
+    const auto audioName = stem + std::string (15 - 4, 'b') + ".wav";           // 255 bytes
+    const auto stateName = std::string (229, 's') + ".state";                       // 235 bytes
+    const auto presetName = std::string (118, 'p') + "\xc3\xa9" + std::string (126, 'q') + ".pst"; // 250 bytes, a two-byte character at the cut
+    ASSERT_EQ (audioName.size(), 255u);
+    put (audioName, "an earlier take");
+    put (stateName, "an earlier state");
+
+    const auto result = ProgramProcess::run (program, { "--save-state", path (stateName), "--save-preset", path (presetName), path ("in.wav"), path (audioName) });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+
+    const auto audio = readAudio (path (audioName));
+    ASSERT_TRUE (audio.has_value()) << "the earlier take is replaced by the render";
+    EXPECT_EQ (audio->channels, 2);
+    EXPECT_NE (folder_.getChildFile (stateName).loadFileAsString(), "an earlier state");
+    EXPECT_TRUE (folder_.getChildFile (presetName).existsAsFile());
+    EXPECT_EQ (folder_.getNumberOfChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, "*"),
+               folder_.getNumberOfChildFiles (juce::File::findFilesAndDirectories, "*"))
+        << "no hidden file left";
+    EXPECT_EQ (snapshot().size(), 4u);
+}
+
+// '--' ends the options: names that begin with '-' are files after it.
+TEST_F (HostProgramFiles, DoubleDashEndsTheOptions)
+{
+    put ("-in.wav", wav::pcm16File (1, 48000, { 100, 200, 300 }));
+
+    const auto result = ProgramProcess::run ("/bin/sh", { "-c", "cd \"$1\" && exec \"$0\" --host-bypass -- -in.wav -out.wav", program, folder_.getFullPathName().toStdString() });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto audio = readAudio (path ("-out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    EXPECT_EQ (audio->interleaved, (std::vector<float> { 100 / 32768.0f, 200 / 32768.0f, 300 / 32768.0f }));
+}
+
+// The host's master bypass, which --info lists beside the parameters, is set by its name or ID
+// like any of them; a later --set has the last word over --host-bypass.
+TEST_F (HostProgramFiles, TheMasterBypassIsSetByItsNameOrId)
+{
+    std::vector<std::int16_t> noise;
+    for (int i = 0; i < 4000; ++i)
+        noise.push_back ((std::int16_t) ((i * 7919) % 20000 - 10000));
+    put ("noise.wav", wav::pcm16File (1, 48000, noise));
+    const auto input = readAudio (path ("noise.wav"));
+    ASSERT_TRUE (input.has_value());
+
+    const struct
+    {
+        std::vector<std::string> arguments;
+        bool bypassed;
+    } cases[] {
+        { { "--set", "MasterBypassID=1" }, true },
+        { { "--set", "Master Bypass=1" }, true },
+        { { "--host-bypass", "--set", "MasterBypassID=0" }, false },
+        { { "--set", "MasterBypassID=0.4" }, false },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.arguments[1]);
+        auto arguments = testCase.arguments;
+        arguments.push_back (path ("noise.wav"));
+        arguments.push_back (path ("out.wav"));
+        const auto result = ProgramProcess::run (program, arguments);
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto audio = readAudio (path ("out.wav"));
+        ASSERT_TRUE (audio.has_value());
+        EXPECT_EQ (audio->interleaved == input->interleaved, testCase.bypassed);
+    }
+}
+
+// An input that ends before its header says renders what it holds, with a warning giving both
+// counts; the exit status stays 0.
+TEST_F (HostProgramFiles, AnInputThatEndsEarlyIsRenderedWithAWarning)
+{
+    put ("cut.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", wav::pcm16 (std::vector<std::int16_t> (100, 500)), 2000) }));
+
+    const auto result = ProgramProcess::run (program, { "--host-bypass", path ("cut.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_NE (result.output.find ("brenvik-wobbleton: warning: '" + path ("cut.wav") + "' ends after 100 samples, though its header says 1000"),
+               std::string::npos)
+        << result.output;
+    const auto audio = readAudio (path ("out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    EXPECT_EQ (audio->interleaved, std::vector<float> (100, 500 / 32768.0f));
+
+    const auto whole = ProgramProcess::run (program, { path ("in.wav"), path ("out.wav") });
+    ASSERT_EQ (whole.exitCode, 0) << whole.output;
+    EXPECT_EQ (whole.output.find ("warning"), std::string::npos) << whole.output;
+}
+
+// A FLAC stream that does not say its length (as one written to a pipe) is written as a float WAV
+// that could have grown past 4 GB as RF64 instead of being refused at the end; at this size it is
+// the same plain float WAV as any other output.
+TEST_F (HostProgramFiles, AnInputOfUnknownLengthIsWrittenWithoutASizeLimit)
+{
+    std::vector<float> stereo;
+    for (int i = 0; i < 6000; ++i)
+        stereo.push_back ((float) ((i * 37) % 200 - 100) / 256.0f);
+    ASSERT_TRUE (writeWithLibsndfile (path ("known.flac"), SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 44100, stereo));
+
+    // STREAMINFO's 36-bit sample count (bytes 21 to 25 of the file) set to 0: unknown.
+    juce::MemoryBlock flac;
+    ASSERT_TRUE (folder_.getChildFile ("known.flac").loadFileAsData (flac));
+    auto* bytes = static_cast<unsigned char*> (flac.getData());
+    ASSERT_EQ (std::memcmp (bytes, "fLaC", 4), 0);
+    bytes[21] &= 0xF0;
+    std::memset (bytes + 22, 0, 4);
+    ASSERT_TRUE (folder_.getChildFile ("streamed.flac").replaceWithData (flac.getData(), flac.getSize()));
+
+    const auto result = ProgramProcess::run (program, { "--host-bypass", path ("streamed.flac"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_NE (result.output.find ("32-bit float WAV"), std::string::npos) << result.output;
+
+    const auto audio = readAudio (path ("out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    EXPECT_EQ (audio->format, SF_FORMAT_WAV | SF_FORMAT_FLOAT);
+    EXPECT_EQ (audio->interleaved, stereo);
+    EXPECT_NE (audio->log.find ("fmt  : 18"), std::string::npos) << audio->log;
+    for (const auto* complaint : { "Warning", "***", "rror" })
+        EXPECT_EQ (audio->log.find (complaint), std::string::npos) << audio->log;
+    if (juce::File ("/usr/bin/sox").existsAsFile())
+    {
+        const auto sox = ProgramProcess::run ("/usr/bin/sox", { "-V2", path ("out.wav"), "-n", "stat" });
+        EXPECT_EQ (sox.exitCode, 0) << sox.output;
+        EXPECT_EQ (sox.output.find ("WARN"), std::string::npos) << sox.output;
+    }
+}
+
+// Replacing a file owned by root never carries its set-user-ID or set-group-ID bit to the new
+// output; the other permissions stay.
+TEST_F (HostProgramFiles, ASetuidOutputIsReplacedWithoutItsSetuidBits)
+{
+    put ("out.wav", "an earlier take");
+    ASSERT_EQ (::chmod (path ("out.wav").c_str(), 06754), 0);
+
+    const auto result = ProgramProcess::run (program, { path ("in.wav"), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    struct stat status {};
+    ASSERT_EQ (::stat (path ("out.wav").c_str(), &status), 0);
+    EXPECT_EQ (status.st_mode & 07777, 0754u);
+}
+
+//==============================================================================
+// As an ordinary user (the tests run as root, which may replace anything): another user's file is
+// refused when the user could not write it, or when a sticky folder lets only its owner replace
+// it; either way before anything is written, so no earlier output is lost and no hidden file
+// stays behind.
+class HostProgramAsAnotherUser : public HostProgramFiles
+{
+protected:
+    static constexpr uid_t user = 65534; // nobody
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0 || ! juce::File ("/usr/bin/setpriv").existsAsFile())
+            GTEST_SKIP() << "needs root and setpriv to run the program as another user";
+        HostProgramFiles::SetUp();
+        ASSERT_EQ (::chmod (folder_.getFullPathName().toRawUTF8(), 0755), 0);
+        ASSERT_EQ (::chown (path ("in.wav").c_str(), user, user), 0);
+    }
+
+    // A folder in the test's folder, owned by the user (or by root, sticky and open to all).
+    std::string ownFolder (const char* name, bool stickyAndShared)
+    {
+        const auto folderPath = path (name);
+        EXPECT_EQ (::mkdir (folderPath.c_str(), 0755), 0);
+        if (stickyAndShared)
+            EXPECT_EQ (::chmod (folderPath.c_str(), 01777), 0);
+        else
+            EXPECT_EQ (::chown (folderPath.c_str(), user, user), 0);
+        return folderPath;
+    }
+
+    // Every file in the test's folder and its sub-folders, with its size, inode and time (a
+    // folder's time shows only that a temporary file came and went).
+    std::vector<std::string> contents() const
+    {
+        std::vector<std::string> entries;
+        for (const auto& entry : juce::RangedDirectoryIterator (folder_, true, "*", juce::File::findFilesAndDirectories))
+        {
+            struct stat status {};
+            ::lstat (entry.getFile().getFullPathName().toRawUTF8(), &status);
+            entries.push_back (entry.getFile().getRelativePathFrom (folder_).toStdString() + " size " + std::to_string (status.st_size) + " inode "
+                               + std::to_string (status.st_ino)
+                               + (S_ISDIR (status.st_mode) ? std::string() : " time " + std::to_string (status.st_mtim.tv_sec) + "." + std::to_string (status.st_mtim.tv_nsec)));
+        }
+        std::sort (entries.begin(), entries.end());
+        return entries;
+    }
+
+    ProgramResult runAsUser (const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> all { "--reuid=65534", "--regid=65534", "--clear-groups", program };
+        all.insert (all.end(), arguments.begin(), arguments.end());
+        return ProgramProcess::run ("/usr/bin/setpriv", all);
+    }
+};
+
+TEST_F (HostProgramAsAnotherUser, RefusesOutputsItMayNotReplaceBeforeWritingAnything)
+{
+    ownFolder ("mine", false);
+    ownFolder ("shared", true);
+
+    // The user's own earlier take, under a name of 230 bytes: a hidden backup name made from it by
+    // adding to it would not fit in the 255 bytes a name may have.
+    const auto take = "mine/" + std::string (226, 't') + ".wav";
+    put (take, "the user's earlier take");
+    ASSERT_EQ (::chown (path (take).c_str(), user, user), 0);
+
+    // Root's files: one anybody may write, in a sticky shared folder; one only root may write;
+    // one the user may write but not read, so that protected hard links allow no link to it and
+    // no copy of it can be made either.
+    put ("shared/s.state", "root's state");
+    ASSERT_EQ (::chmod (path ("shared/s.state").c_str(), 0666), 0);
+    put ("mine/root.state", "root's state");
+    ASSERT_EQ (::chmod (path ("mine/root.state").c_str(), 0644), 0);
+    put ("mine/write-only.wav", "root's take");
+    ASSERT_EQ (::chmod (path ("mine/write-only.wav").c_str(), 0602), 0);
+    const auto protectedHardLinks = juce::File ("/proc/sys/fs/protected_hardlinks").loadFileAsString().trim() == "1";
+
+    const struct
+    {
+        std::vector<std::string> arguments;
+        std::string refused;
+        const char* reason;
+    } cases[] {
+        { { "--save-state", "@shared/s.state", "@in.wav", "@" + take }, "@shared/s.state", "it belongs to another user, in a folder where only a file's owner may replace it" },
+        { { "--save-state", "@mine/root.state", "@in.wav", "@" + take }, "@mine/root.state", "permission denied" },
+        { { "--save-state", "@mine/new.state", "@in.wav", "@mine/write-only.wav" }, "@mine/write-only.wav",
+          "no backup of it can be made to undo a failure (permission denied)" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.refused);
+        if (testCase.refused == "@mine/write-only.wav" && ! protectedHardLinks)
+            continue; // a link to it would be made, and the replacement go ahead
+        const auto before = contents();
+
+        const auto result = runAsUser (resolve (testCase.arguments));
+
+        EXPECT_EQ (result.exitCode, 2) << result.output;
+        EXPECT_EQ (result.output.rfind (std::string (errorPrefix) + "cannot replace '" + resolve ({ testCase.refused })[0] + "': " + testCase.reason, 0), 0u)
+            << result.output;
+        EXPECT_EQ (folder_.getChildFile (take).loadFileAsString(), "the user's earlier take");
+        EXPECT_EQ (contents(), before) << "nothing created, changed or left behind, hidden or not";
+    }
 }
