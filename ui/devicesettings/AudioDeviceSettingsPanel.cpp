@@ -2,6 +2,7 @@
 
 #include "ui/devicesettings/AudioDeviceSelectorComponent.h"
 #include "ui/devicesettings/ChannelSelectorListBox.h"
+#include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/SimpleDeviceManagerInputLevelMeter.h"
 
 namespace Tavlen
@@ -54,6 +55,7 @@ AudioDeviceSettingsPanel::AudioDeviceSettingsPanel (juce::AudioIODeviceType& t, 
         showAdvancedSettingsButton->onClick = [this] { toggleAdvancedSettings(); };
     }
 
+    closeStoppedDevice();
     type.scanForDevices();
 
     setup.manager->addChangeListener (this);
@@ -74,8 +76,9 @@ void AudioDeviceSettingsPanel::updateAllControls()
 {
     // An empty list may only mean that the server was not running at the last scan, and a
     // stopped device means that it went away since: the lists are read again.
-    if (hasStopped (setup.manager->getCurrentAudioDevice())
-        || (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty()))
+    const bool deviceStopped = closeStoppedDevice();
+
+    if (deviceStopped || (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty()))
         type.scanForDevices();
 
     updateOutputsComboBox();
@@ -274,7 +277,7 @@ void AudioDeviceSettingsPanel::updateOutputsComboBox()
     {
         if (outputDeviceDropDown == nullptr)
         {
-            outputDeviceDropDown = std::make_unique<juce::ComboBox>();
+            outputDeviceDropDown = makeDeviceBox();
             outputDeviceDropDown->onChange = [this] { updateConfig (true, false, false, false); };
             addAndMakeVisible (outputDeviceDropDown.get());
 
@@ -304,7 +307,7 @@ void AudioDeviceSettingsPanel::updateInputsComboBox()
     {
         if (inputDeviceDropDown == nullptr)
         {
-            inputDeviceDropDown = std::make_unique<juce::ComboBox>();
+            inputDeviceDropDown = makeDeviceBox();
             inputDeviceDropDown->onChange = [this] { updateConfig (false, true, false, false); };
             addAndMakeVisible (inputDeviceDropDown.get());
 
@@ -418,6 +421,34 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice* cu
     bufferSizeDropDown->onChange = [this] { updateConfig (false, false, false, true); };
 }
 
+bool AudioDeviceSettingsPanel::closeStoppedDevice()
+{
+    // A JACK device whose server went away may still have a port update queued for the message
+    // thread; run after a scan has opened and closed a client of its own, that update aborts in
+    // the JACK library. Deleting the device cancels it. The manager keeps the setup, so the same
+    // devices can be chosen again.
+    if (! hasStopped (setup.manager->getCurrentAudioDevice()))
+        return false;
+
+    setup.manager->closeAudioDevice();
+    return true;
+}
+
+std::unique_ptr<juce::ComboBox> AudioDeviceSettingsPanel::makeDeviceBox()
+{
+    auto box = std::make_unique<DeviceComboBox>();
+    box->onListAboutToOpen = [this] { rescanDevices(); };
+    return box;
+}
+
+void AudioDeviceSettingsPanel::rescanDevices()
+{
+    // A server that was not running at the last scan may be back: the user looks for it here.
+    closeStoppedDevice();
+    type.scanForDevices();
+    updateAllControls();
+}
+
 void AudioDeviceSettingsPanel::addNamesToDeviceBox (juce::ComboBox& combo, bool isInputs)
 {
     const auto names = type.getDeviceNames (isInputs);
@@ -473,6 +504,11 @@ void AudioDeviceSettingsPanel::updateConfig (bool updateOutputDevice, bool updat
             config.useDefaultInputChannels = true;
         else
             config.useDefaultOutputChannels = true;
+
+        // A stopped device would still count as the manager's current one, and the manager
+        // ignores a setup equal to the current one: the same choice made again once the server
+        // is back would not reconnect.
+        closeStoppedDevice();
 
         error = setup.manager->setAudioDeviceSetup (config, true);
 

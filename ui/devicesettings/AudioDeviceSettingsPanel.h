@@ -79,6 +79,9 @@ private:
     void updateResetButton();
     void updateSampleRateComboBox (juce::AudioIODevice* currentDevice);
     void updateBufferSizeComboBox (juce::AudioIODevice* currentDevice);
+    bool closeStoppedDevice();
+    std::unique_ptr<juce::ComboBox> makeDeviceBox();
+    void rescanDevices();
     void addNamesToDeviceBox (juce::ComboBox& combo, bool isInputs);
     void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate, bool updateBufferSize);
     void showCorrectDeviceName (juce::ComboBox* box, bool isInput);
