@@ -93,32 +93,54 @@ juce::AudioIODeviceType* jackTypeOf (juce::AudioDeviceManager& manager)
             return type;
     return nullptr;
 }
-} // namespace
 
-TEST (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAway)
+// Scans until the server's own "system" client is listed: a server takes a moment to come up.
+bool systemDeviceListed (juce::AudioIODeviceType& jack)
 {
-    if (! juce::File ("/usr/bin/jackd").existsAsFile())
-        GTEST_SKIP() << "jackd is not installed (package jackd2)";
-
-    DummyJackServer server;
-    ASSERT_TRUE (server.started());
-
-    juce::AudioDeviceManager manager;
-    auto* jack = jackTypeOf (manager);
-    ASSERT_NE (jack, nullptr);
-
-    for (int i = 0; i < 100 && ! jack->getDeviceNames (false).contains ("system"); ++i)
+    for (int i = 0; i < 100 && ! jack.getDeviceNames (false).contains ("system"); ++i)
     {
         juce::Thread::sleep (50);
-        jack->scanForDevices();
+        jack.scanForDevices();
     }
-    ASSERT_TRUE (jack->getDeviceNames (false).contains ("system")) << "the server did not come up";
+    return jack.getDeviceNames (false).contains ("system");
+}
 
+// JACK with "system" as output and input device; answers the manager's error text.
+juce::String openSystemDevice (juce::AudioDeviceManager& manager)
+{
     manager.setCurrentAudioDeviceType ("JACK", true);
     auto setup = manager.getAudioDeviceSetup();
     setup.outputDeviceName = setup.inputDeviceName = "system";
     setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
-    ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+    return manager.setAudioDeviceSetup (setup, true);
+}
+} // namespace
+
+// A dummy server and a manager playing on its "system" client, for each test.
+class JackServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! juce::File ("/usr/bin/jackd").existsAsFile())
+            GTEST_SKIP() << "jackd is not installed (package jackd2)";
+
+        server = std::make_unique<DummyJackServer>();
+        ASSERT_TRUE (server->started());
+
+        jack = jackTypeOf (manager);
+        ASSERT_NE (jack, nullptr);
+        ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come up";
+        ASSERT_EQ (openSystemDevice (manager), juce::String());
+    }
+
+    std::unique_ptr<DummyJackServer> server;  // outlives the manager
+    juce::AudioDeviceManager manager;
+    juce::AudioIODeviceType* jack = nullptr;
+};
+
+TEST_F (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAway)
+{
     manager.dispatchPendingMessages();
 
     // Ours and the framework's own selector (which the Standalone's settings dialog shows).
@@ -136,7 +158,7 @@ TEST (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAw
     EXPECT_EQ (comboLabelled (*panel, "Sample rate")->getText(), "48000 Hz");
     EXPECT_EQ (comboLabelled (*panel, "Audio buffer size")->getText(), "256 samples (5.3 ms)");
 
-    server.stop();
+    server->stop();
 
     // The device learns it from its server connection and stops; the manager's change message follows.
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
@@ -205,34 +227,8 @@ int itemIdOf (juce::ComboBox& box, const juce::String& text)
 }
 } // namespace
 
-TEST (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnects)
+TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnects)
 {
-    if (! juce::File ("/usr/bin/jackd").existsAsFile())
-        GTEST_SKIP() << "jackd is not installed (package jackd2)";
-
-    DummyJackServer server;
-    ASSERT_TRUE (server.started());
-
-    juce::AudioDeviceManager manager;
-    auto* jack = jackTypeOf (manager);
-    ASSERT_NE (jack, nullptr);
-
-    const auto waitForServer = [&]
-    {
-        for (int i = 0; i < 100 && ! jack->getDeviceNames (false).contains ("system"); ++i)
-        {
-            juce::Thread::sleep (50);
-            jack->scanForDevices();
-        }
-        return jack->getDeviceNames (false).contains ("system");
-    };
-    ASSERT_TRUE (waitForServer()) << "the server did not come up";
-
-    manager.setCurrentAudioDeviceType ("JACK", true);
-    auto setup = manager.getAudioDeviceSetup();
-    setup.outputDeviceName = setup.inputDeviceName = "system";
-    setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
-    ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
     BlockCounter counter;
     manager.addAudioCallback (&counter);
     ASSERT_TRUE (waitForBlocks (counter));
@@ -243,7 +239,7 @@ TEST (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnects)
     selector.setSize (600, 10);
     auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
 
-    server.stop();
+    server->stop();
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
     while (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen()
            && juce::Time::getMillisecondCounter() < deadline)
@@ -251,8 +247,8 @@ TEST (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnects)
     pumpBriefly();
     ASSERT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
 
-    server.start();
-    ASSERT_TRUE (waitForServer()) << "the server did not come back";
+    server->start();
+    ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
 
     // A selector opened now finds the server at once; the open one finds it when its list opens.
     {
