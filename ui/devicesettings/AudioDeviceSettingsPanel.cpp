@@ -55,8 +55,8 @@ AudioDeviceSettingsPanel::AudioDeviceSettingsPanel (juce::AudioIODeviceType& t, 
         showAdvancedSettingsButton->onClick = [this] { toggleAdvancedSettings(); };
     }
 
-    closeStoppedDevice();
     type.scanForDevices();
+    closeStoppedDevice();
 
     setup.manager->addChangeListener (this);
 }
@@ -75,10 +75,11 @@ AudioDeviceSettingsPanel::~AudioDeviceSettingsPanel()
 void AudioDeviceSettingsPanel::updateAllControls()
 {
     // An empty list may only mean that the server was not running at the last scan, and a
-    // stopped device means that it went away since: the lists are read again.
-    const bool deviceStopped = closeStoppedDevice();
-
-    if (deviceStopped || (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty()))
+    // stopped device means that it went away since: the lists are read again, for a stopped
+    // device only once the messages it queued have run.
+    if (hasStopped (setup.manager->getCurrentAudioDevice()))
+        retireStoppedDeviceSoon();
+    else if (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty())
         type.scanForDevices();
 
     updateOutputsComboBox();
@@ -421,17 +422,47 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice* cu
     bufferSizeDropDown->onChange = [this] { updateConfig (false, false, false, true); };
 }
 
+// A JACK device whose server went away is left in a state that needs care:
+// - it may have a port update queued for the message thread, which aborts in the JACK library if
+//   it runs after a scan has opened and closed a client of its own; deleting the device cancels
+//   it, and the queued update runs harmlessly before a message posted after the device stopped;
+// - the JACK library may call its shutdown callback a second time during the next client it
+//   opens (a scan), so the device must still exist then.
+// So: scan first, from a message posted after the device stopped, then delete the device. The
+// manager keeps the setup, so the same devices can be chosen again.
 bool AudioDeviceSettingsPanel::closeStoppedDevice()
 {
-    // A JACK device whose server went away may still have a port update queued for the message
-    // thread; run after a scan has opened and closed a client of its own, that update aborts in
-    // the JACK library. Deleting the device cancels it. The manager keeps the setup, so the same
-    // devices can be chosen again.
     if (! hasStopped (setup.manager->getCurrentAudioDevice()))
         return false;
 
     setup.manager->closeAudioDevice();
     return true;
+}
+
+void AudioDeviceSettingsPanel::retireStoppedDevice()
+{
+    if (! hasStopped (setup.manager->getCurrentAudioDevice()))
+        return;
+
+    type.scanForDevices();
+    closeStoppedDevice();
+}
+
+void AudioDeviceSettingsPanel::retireStoppedDeviceSoon()
+{
+    if (retirementPending)
+        return;
+
+    retirementPending = true;
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<AudioDeviceSettingsPanel> (this)]
+    {
+        if (safeThis == nullptr)
+            return;
+
+        safeThis->retirementPending = false;
+        safeThis->retireStoppedDevice();
+        safeThis->updateAllControls();
+    });
 }
 
 std::unique_ptr<juce::ComboBox> AudioDeviceSettingsPanel::makeDeviceBox()
@@ -444,8 +475,8 @@ std::unique_ptr<juce::ComboBox> AudioDeviceSettingsPanel::makeDeviceBox()
 void AudioDeviceSettingsPanel::rescanDevices()
 {
     // A server that was not running at the last scan may be back: the user looks for it here.
-    closeStoppedDevice();
     type.scanForDevices();
+    closeStoppedDevice();
     updateAllControls();
 }
 
@@ -508,7 +539,7 @@ void AudioDeviceSettingsPanel::updateConfig (bool updateOutputDevice, bool updat
         // A stopped device would still count as the manager's current one, and the manager
         // ignores a setup equal to the current one: the same choice made again once the server
         // is back would not reconnect.
-        closeStoppedDevice();
+        retireStoppedDevice();
 
         error = setup.manager->setAudioDeviceSetup (config, true);
 

@@ -230,9 +230,12 @@ TEST (DeviceChanges, ADeviceThatStopsByItselfLeavesTheBoxesSayingWhyAndNothingTh
         typeRef.serverGone = true;  // a new scan finds nothing
         rig.manager.fakeDevice()->goAway();
         rig.deliverChanges();
+        // The panel reads the list again once what the stopped device queued has run.
+        pumpUntil ([&] { return typeRef.log.scans > scansBefore; });
 
         auto& panel = *rig.panel();
         EXPECT_GT (typeRef.log.scans, scansBefore);
+        EXPECT_EQ (rig.manager.getCurrentAudioDevice(), nullptr);  // closed once scanned past
         for (const auto* caption : { "Output", "Input" })
         {
             SCOPED_TRACE (caption);
