@@ -167,6 +167,12 @@ void AudioDeviceSelectorComponent::timerCallback()
 
 void AudioDeviceSelectorComponent::updateAllControls()
 {
+    // A manager that found no device of any type has chosen no type either: it gets the first,
+    // so that its panel can say why there is no device, and a device chosen there opens.
+    if (const auto& types = deviceManager.getAvailableDeviceTypes();
+        deviceManager.getCurrentAudioDeviceType().isEmpty() && ! types.isEmpty())
+        deviceManager.setCurrentAudioDeviceType (types.getFirst()->getTypeName(), false);
+
     const auto currentTypeName = deviceManager.getCurrentAudioDeviceType();
 
     if (deviceTypeDropDown != nullptr)

@@ -2,6 +2,7 @@
 
 #include "ui/devicesettings/AudioDeviceSelectorComponent.h"
 #include "ui/devicesettings/ChannelSelectorListBox.h"
+#include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/SimpleDeviceManagerInputLevelMeter.h"
 
 namespace Tavlen
@@ -55,6 +56,7 @@ AudioDeviceSettingsPanel::AudioDeviceSettingsPanel (juce::AudioIODeviceType& t, 
     }
 
     type.scanForDevices();
+    closeStoppedDevice();
 
     setup.manager->addChangeListener (this);
 }
@@ -73,9 +75,11 @@ AudioDeviceSettingsPanel::~AudioDeviceSettingsPanel()
 void AudioDeviceSettingsPanel::updateAllControls()
 {
     // An empty list may only mean that the server was not running at the last scan, and a
-    // stopped device means that it went away since: the lists are read again.
-    if (hasStopped (setup.manager->getCurrentAudioDevice())
-        || (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty()))
+    // stopped device means that it went away since: the lists are read again, for a stopped
+    // device only once the messages it queued have run.
+    if (hasStopped (setup.manager->getCurrentAudioDevice()))
+        retireStoppedDeviceSoon();
+    else if (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty())
         type.scanForDevices();
 
     updateOutputsComboBox();
@@ -274,7 +278,7 @@ void AudioDeviceSettingsPanel::updateOutputsComboBox()
     {
         if (outputDeviceDropDown == nullptr)
         {
-            outputDeviceDropDown = std::make_unique<juce::ComboBox>();
+            outputDeviceDropDown = makeDeviceBox();
             outputDeviceDropDown->onChange = [this] { updateConfig (true, false, false, false); };
             addAndMakeVisible (outputDeviceDropDown.get());
 
@@ -304,7 +308,7 @@ void AudioDeviceSettingsPanel::updateInputsComboBox()
     {
         if (inputDeviceDropDown == nullptr)
         {
-            inputDeviceDropDown = std::make_unique<juce::ComboBox>();
+            inputDeviceDropDown = makeDeviceBox();
             inputDeviceDropDown->onChange = [this] { updateConfig (false, true, false, false); };
             addAndMakeVisible (inputDeviceDropDown.get());
 
@@ -418,6 +422,64 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice* cu
     bufferSizeDropDown->onChange = [this] { updateConfig (false, false, false, true); };
 }
 
+// A JACK device whose server went away is left in a state that needs care:
+// - it may have a port update queued for the message thread, which aborts in the JACK library if
+//   it runs after a scan has opened and closed a client of its own; deleting the device cancels
+//   it, and the queued update runs harmlessly before a message posted after the device stopped;
+// - the JACK library may call its shutdown callback a second time during the next client it
+//   opens (a scan), so the device must still exist then.
+// So: scan first, from a message posted after the device stopped, then delete the device. The
+// manager keeps the setup, so the same devices can be chosen again.
+bool AudioDeviceSettingsPanel::closeStoppedDevice()
+{
+    if (! hasStopped (setup.manager->getCurrentAudioDevice()))
+        return false;
+
+    setup.manager->closeAudioDevice();
+    return true;
+}
+
+void AudioDeviceSettingsPanel::retireStoppedDevice()
+{
+    if (! hasStopped (setup.manager->getCurrentAudioDevice()))
+        return;
+
+    type.scanForDevices();
+    closeStoppedDevice();
+}
+
+void AudioDeviceSettingsPanel::retireStoppedDeviceSoon()
+{
+    if (retirementPending)
+        return;
+
+    retirementPending = true;
+    juce::MessageManager::callAsync ([safeThis = juce::Component::SafePointer<AudioDeviceSettingsPanel> (this)]
+    {
+        if (safeThis == nullptr)
+            return;
+
+        safeThis->retirementPending = false;
+        safeThis->retireStoppedDevice();
+        safeThis->updateAllControls();
+    });
+}
+
+std::unique_ptr<juce::ComboBox> AudioDeviceSettingsPanel::makeDeviceBox()
+{
+    auto box = std::make_unique<DeviceComboBox>();
+    box->onListAboutToOpen = [this] { rescanDevices(); };
+    return box;
+}
+
+void AudioDeviceSettingsPanel::rescanDevices()
+{
+    // A server that was not running at the last scan may be back: the user looks for it here.
+    type.scanForDevices();
+    closeStoppedDevice();
+    updateAllControls();
+}
+
 void AudioDeviceSettingsPanel::addNamesToDeviceBox (juce::ComboBox& combo, bool isInputs)
 {
     const auto names = type.getDeviceNames (isInputs);
@@ -473,6 +535,11 @@ void AudioDeviceSettingsPanel::updateConfig (bool updateOutputDevice, bool updat
             config.useDefaultInputChannels = true;
         else
             config.useDefaultOutputChannels = true;
+
+        // A stopped device would still count as the manager's current one, and the manager
+        // ignores a setup equal to the current one: the same choice made again once the server
+        // is back would not reconnect.
+        retireStoppedDevice();
 
         error = setup.manager->setAudioDeviceSetup (config, true);
 

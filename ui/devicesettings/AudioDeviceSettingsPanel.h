@@ -79,6 +79,11 @@ private:
     void updateResetButton();
     void updateSampleRateComboBox (juce::AudioIODevice* currentDevice);
     void updateBufferSizeComboBox (juce::AudioIODevice* currentDevice);
+    bool closeStoppedDevice();
+    void retireStoppedDevice();
+    void retireStoppedDeviceSoon();
+    std::unique_ptr<juce::ComboBox> makeDeviceBox();
+    void rescanDevices();
     void addNamesToDeviceBox (juce::ComboBox& combo, bool isInputs);
     void updateConfig (bool updateOutputDevice, bool updateInputDevice, bool updateSampleRate, bool updateBufferSize);
     void showCorrectDeviceName (juce::ComboBox* box, bool isInput);
@@ -103,6 +108,8 @@ private:
     TextButtonLookAndFeel textButtonLookAndFeel;
 
     std::unique_ptr<ChannelSelectorListBox> inputChanList, outputChanList;
+
+    bool retirementPending = false;  // a stopped device is to be scanned past and closed
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioDeviceSettingsPanel)
 };

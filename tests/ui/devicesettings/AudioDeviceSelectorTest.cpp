@@ -1,5 +1,6 @@
 // The device selector: the controls it offers for the manager's device types and the MIDI
 // options, how it lays them out, what it changes in the manager, and its texts.
+#include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 #include "ui/devicesettings/MidiInputSelectorComponentListBox.h"
 
@@ -97,6 +98,42 @@ TEST (AudioDeviceSelector, ACurrentTypeNamedByNoItemShowsThatNameAndNoPanel)
     EXPECT_EQ (typeChoice->getText(), "Rogue Audio");
     EXPECT_EQ (typeChoice->getSelectedId(), 0);
     EXPECT_EQ (rig.panel(), nullptr);
+}
+
+TEST (AudioDeviceSelector, AManagerThatFoundNoDeviceGetsTheFirstTypeWhosePanelSaysWhy)
+{
+    // Neither type has a device: the manager never chose a type, as on a machine without a sound
+    // card and without a JACK server.
+    auto jack = makeStandardType ("JACK");
+    jack->serverGone = true;
+    auto& jackRef = *jack;
+    SelectorRig rig (typesOf (std::make_unique<FakeDeviceType> ("ALSA", true, std::vector<FakeDeviceDescription> {}),
+                              std::move (jack)));
+    ASSERT_EQ (rig.manager.getCurrentAudioDeviceType(), juce::String());
+
+    auto& selector = rig.build ({});
+    rig.deliverChanges();
+
+    EXPECT_EQ (rig.manager.getCurrentAudioDeviceType(), "ALSA");
+    EXPECT_EQ (comboLabelled (selector, "Audio device type")->getSelectedId(), 1);
+    ASSERT_NE (rig.panel(), nullptr);
+    EXPECT_EQ (comboLabelled (*rig.panel(), "Output")->getText(), "(no devices found)");
+
+    comboLabelled (selector, "Audio device type")->setSelectedId (2, juce::sendNotificationSync);
+    rig.deliverChanges();
+    ASSERT_NE (rig.panel(), nullptr);
+    EXPECT_EQ (comboLabelled (*rig.panel(), "Output")->getText(), "(JACK server not running)");
+    EXPECT_EQ (comboLabelled (*rig.panel(), "Input")->getText(), "(JACK server not running)");
+
+    // The server is back: a device chosen there opens.
+    jackRef.serverGone = false;
+    auto* output = dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (*rig.panel(), "Output"));
+    ASSERT_NE (output, nullptr);
+    output->onListAboutToOpen();
+    output->setSelectedId (1, juce::sendNotificationSync);
+    ASSERT_NE (rig.manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (rig.manager.getCurrentAudioDevice()->getName(), "Desk Out");
+    EXPECT_TRUE (rig.manager.getCurrentAudioDevice()->isOpen());
 }
 
 TEST (AudioDeviceSelector, ChoosingATypeSwitchesTheManagerAndMakesAPanelForIt)

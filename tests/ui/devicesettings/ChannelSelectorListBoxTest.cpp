@@ -225,6 +225,104 @@ TEST (ChannelSelectorListBox, TickBoxSitsLeftOfTheTextAndShowsWhetherTheChannelI
     }
 }
 
+TEST (ChannelSelectorListBox, EachListTicksTheChannelsOfItsOwnDirection)
+{
+    // Input channel 2 alone and output channels 0 and 1 are on: a list that looked at the other
+    // direction's channels would tick the wrong rows.
+    struct Case
+    {
+        const char* what;
+        ChannelList::BoxType type;
+        bool pairs;
+        std::vector<bool> expectedTicks;
+    };
+
+    const Case cases[] = {
+        { "inputs", ChannelList::audioInputType, false, { false, false, true } },
+        { "input pairs", ChannelList::audioInputType, true, { false, true } },
+        { "outputs", ChannelList::audioOutputType, false, { true, true, false, false, false, false, false, false } },
+        { "output pairs", ChannelList::audioOutputType, true, { true, false, false, false } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+
+        FakeDeviceManager manager (typesOf (makeStandardType()));
+        ASSERT_EQ (manager.open ("Studio Out", "Line In", 48000.0, 256, 3, 8), juce::String());
+        auto setup = manager.getAudioDeviceSetup();
+        setup.useDefaultInputChannels = setup.useDefaultOutputChannels = false;
+        setup.inputChannels = bits ({ 2 });
+        setup.outputChannels = bits ({ 0, 1 });
+        ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+
+        TickRecordingLookAndFeel lookAndFeel;
+        ChannelList list (detailsFor (manager, 0, 8, c.pairs), c.type, "(none)");
+        list.setLookAndFeel (&lookAndFeel);
+        list.setRowHeight (20);
+        ASSERT_EQ (list.getModel()->getNumRows(), (int) c.expectedTicks.size());
+
+        for (int row = 0; row < (int) c.expectedTicks.size(); ++row)
+        {
+            renderRow (list, row, 300, 20);
+            ASSERT_EQ (lookAndFeel.calls.size(), (size_t) row + 1);
+            EXPECT_EQ (lookAndFeel.calls.back().ticked, c.expectedTicks[(size_t) row]) << "row " << row;
+        }
+
+        list.setLookAndFeel (nullptr);
+    }
+}
+
+TEST (ChannelSelectorListBox, ChoosingAnotherDeviceShowsThatDevicesChannels)
+{
+    struct Case
+    {
+        const char* caption;
+        int itemId;                 // of the device chosen in the box with that caption
+        const char* listCaption;
+        juce::StringArray before, after;
+    };
+
+    const Case cases[] = {
+        { "Input", 2, "Input Channels", { "Mic L", "Mic R" }, { "Line 1", "Line 2", "Line 3" } },
+        { "Output", 2, "Output Channels", { "Output 1", "Output 2" }, numberedNames ("Out ", 8) },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.caption);
+
+        SelectorRig rig (typesOf (makeStandardType()));
+        ASSERT_EQ (rig.manager.open ("Desk Out", "Desk Mic"), juce::String());
+        SelectorRig::Options options;
+        options.maxInputs = options.maxOutputs = 8;
+        auto& selector = rig.build (options);
+        selector.stopTimer();
+
+        const auto listShows = [&] (const juce::StringArray& names)
+        {
+            auto* list = dynamic_cast<ChannelList*> (controlLabelled (*rig.panel(), c.listCaption));
+            if (list == nullptr || list->getModel()->getNumRows() != names.size())
+                return false;
+
+            const auto setup = rig.manager.getAudioDeviceSetup();
+            const auto& active = juce::String (c.caption) == "Input" ? setup.inputChannels : setup.outputChannels;
+            for (int row = 0; row < names.size(); ++row)
+                if (! rowReads (*list, row, names[row], active[row]))
+                    return false;
+            return true;
+        };
+
+        ASSERT_TRUE (listShows (c.before));
+
+        // As the user chooses it; the manager's change message then reaches the panel.
+        comboLabelled (*rig.panel(), c.caption)->setSelectedId (c.itemId, juce::sendNotificationSync);
+        rig.deliverChanges();
+
+        EXPECT_TRUE (listShows (c.after));
+    }
+}
+
 TEST (ChannelSelectorListBox, FlippingARowAppliesTheLimitsToTheManager)
 {
     struct Case

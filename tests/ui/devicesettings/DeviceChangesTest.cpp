@@ -2,6 +2,7 @@
 // channel set or device type is chosen, when a device stops by itself (its server went away), and
 // while the layout changes; and what an empty list shows under each look the system uses.
 #include "ui/devicesettings/ChannelSelectorListBox.h"
+#include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 #include "ui/devicesettings/MidiInputSelectorComponentListBox.h"
 
@@ -229,9 +230,12 @@ TEST (DeviceChanges, ADeviceThatStopsByItselfLeavesTheBoxesSayingWhyAndNothingTh
         typeRef.serverGone = true;  // a new scan finds nothing
         rig.manager.fakeDevice()->goAway();
         rig.deliverChanges();
+        // The panel reads the list again once what the stopped device queued has run.
+        pumpUntil ([&] { return typeRef.log.scans > scansBefore; });
 
         auto& panel = *rig.panel();
         EXPECT_GT (typeRef.log.scans, scansBefore);
+        EXPECT_EQ (rig.manager.getCurrentAudioDevice(), nullptr);  // closed once scanned past
         for (const auto* caption : { "Output", "Input" })
         {
             SCOPED_TRACE (caption);
@@ -250,6 +254,40 @@ TEST (DeviceChanges, ADeviceThatStopsByItselfLeavesTheBoxesSayingWhyAndNothingTh
         EXPECT_EQ (setup.inputDeviceName, juce::String());
         EXPECT_TRUE (overlappingControls (selector).empty());
     }
+}
+
+TEST (DeviceChanges, TheSameDeviceChosenAgainOnceItsServerIsBackPlaysAgain)
+{
+    // Output only: once the server is back, choosing that output again asks the manager for the
+    // very setup it already holds.
+    auto type = makeStandardType ("JACK");
+    auto& typeRef = *type;
+    SelectorRig rig (typesOf (std::move (type)));
+    ASSERT_EQ (rig.manager.open ("Desk Out", {}, 48000.0, 256, 0, 2), juce::String());
+    auto& selector = rig.build ({});
+    selector.stopTimer();
+
+    typeRef.serverGone = true;
+    rig.manager.fakeDevice()->goAway();
+    rig.deliverChanges();
+    auto& output = *dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (*rig.panel(), "Output"));
+    ASSERT_EQ (output.getText(), "(JACK server not running)");
+
+    typeRef.serverGone = false;
+    const int scansBefore = typeRef.log.scans;
+    output.onListAboutToOpen();  // the user opens the list
+    EXPECT_GT (typeRef.log.scans, scansBefore);
+    ASSERT_EQ (itemsOf (output).front(), (ComboItem { 1, "Desk Out" }));
+    EXPECT_EQ (output.getSelectedId(), -1);  // nothing plays yet
+
+    output.setSelectedId (1, juce::sendNotificationSync);
+    rig.deliverChanges();
+
+    auto* device = rig.manager.fakeDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (device->isOpen() && device->isPlaying());
+    EXPECT_EQ (output.getText(), "Desk Out");
+    EXPECT_NE (captionReading (*rig.panel(), "Sample rate"), nullptr);
 }
 
 TEST (DeviceChanges, JackIsOfferedAndWithoutAServerItsPanelSaysSoAtOnce)

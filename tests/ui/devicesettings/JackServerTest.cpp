@@ -1,5 +1,6 @@
 // The device panels on the framework's real JACK device, with a JACK server (dummy backend) that
 // the test starts under a name of its own and then kills under the open device.
+#include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 
 #include <juce_audio_utils/juce_audio_utils.h>
@@ -28,7 +29,12 @@ public:
         ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
         ::setenv ("JACK_NO_START_SERVER", "1", 1);
         ::setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        start();
+    }
 
+    // Starts (again) under the same name.
+    void start()
+    {
         const std::string nameArg = name.toStdString();
         const char* argv[] = { "jackd", "-n", nameArg.c_str(), "-r", "-d", "dummy", "-r", "48000", "-p", "256", nullptr };
         posix_spawn_file_actions_t actions;
@@ -87,32 +93,54 @@ juce::AudioIODeviceType* jackTypeOf (juce::AudioDeviceManager& manager)
             return type;
     return nullptr;
 }
-} // namespace
 
-TEST (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAway)
+// Scans until the server's own "system" client is listed: a server takes a moment to come up.
+bool systemDeviceListed (juce::AudioIODeviceType& jack)
 {
-    if (! juce::File ("/usr/bin/jackd").existsAsFile())
-        GTEST_SKIP() << "jackd is not installed (package jackd2)";
-
-    DummyJackServer server;
-    ASSERT_TRUE (server.started());
-
-    juce::AudioDeviceManager manager;
-    auto* jack = jackTypeOf (manager);
-    ASSERT_NE (jack, nullptr);
-
-    for (int i = 0; i < 100 && ! jack->getDeviceNames (false).contains ("system"); ++i)
+    for (int i = 0; i < 100 && ! jack.getDeviceNames (false).contains ("system"); ++i)
     {
         juce::Thread::sleep (50);
-        jack->scanForDevices();
+        jack.scanForDevices();
     }
-    ASSERT_TRUE (jack->getDeviceNames (false).contains ("system")) << "the server did not come up";
+    return jack.getDeviceNames (false).contains ("system");
+}
 
+// JACK with "system" as output and input device; answers the manager's error text.
+juce::String openSystemDevice (juce::AudioDeviceManager& manager)
+{
     manager.setCurrentAudioDeviceType ("JACK", true);
     auto setup = manager.getAudioDeviceSetup();
     setup.outputDeviceName = setup.inputDeviceName = "system";
     setup.useDefaultInputChannels = setup.useDefaultOutputChannels = true;
-    ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+    return manager.setAudioDeviceSetup (setup, true);
+}
+} // namespace
+
+// A dummy server and a manager playing on its "system" client, for each test.
+class JackServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! juce::File ("/usr/bin/jackd").existsAsFile())
+            GTEST_SKIP() << "jackd is not installed (package jackd2)";
+
+        server = std::make_unique<DummyJackServer>();
+        ASSERT_TRUE (server->started());
+
+        jack = jackTypeOf (manager);
+        ASSERT_NE (jack, nullptr);
+        ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come up";
+        ASSERT_EQ (openSystemDevice (manager), juce::String());
+    }
+
+    std::unique_ptr<DummyJackServer> server;  // outlives the manager
+    juce::AudioDeviceManager manager;
+    juce::AudioIODeviceType* jack = nullptr;
+};
+
+TEST_F (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAway)
+{
     manager.dispatchPendingMessages();
 
     // Ours and the framework's own selector (which the Standalone's settings dialog shows).
@@ -130,7 +158,7 @@ TEST (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAw
     EXPECT_EQ (comboLabelled (*panel, "Sample rate")->getText(), "48000 Hz");
     EXPECT_EQ (comboLabelled (*panel, "Audio buffer size")->getText(), "256 samples (5.3 ms)");
 
-    server.stop();
+    server->stop();
 
     // The device learns it from its server connection and stops; the manager's change message follows.
     const auto deadline = juce::Time::getMillisecondCounter() + 5000;
@@ -158,5 +186,102 @@ TEST (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoesAw
     EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
 
     another.setLookAndFeel (nullptr);
+    selector.setLookAndFeel (nullptr);
+}
+
+namespace
+{
+// Counts the blocks the manager's device delivers.
+struct BlockCounter : public juce::AudioIODeviceCallback
+{
+    void audioDeviceIOCallbackWithContext (const float* const*, int, float* const* outputs, int numOutputs, int numSamples,
+                                           const juce::AudioIODeviceCallbackContext&) override
+    {
+        for (int ch = 0; ch < numOutputs; ++ch)
+            if (outputs[ch] != nullptr)
+                juce::FloatVectorOperations::clear (outputs[ch], numSamples);
+        ++blocks;
+    }
+
+    void audioDeviceAboutToStart (juce::AudioIODevice*) override {}
+    void audioDeviceStopped() override {}
+
+    std::atomic<int> blocks { 0 };
+};
+
+bool waitForBlocks (BlockCounter& counter)
+{
+    const auto before = counter.blocks.load();
+    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
+    while (counter.blocks.load() < before + 10 && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    return counter.blocks.load() >= before + 10;
+}
+
+int itemIdOf (juce::ComboBox& box, const juce::String& text)
+{
+    for (const auto& item : itemsOf (box))
+        if (item.text == text)
+            return item.id;
+    return 0;
+}
+} // namespace
+
+TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnects)
+{
+    BlockCounter counter;
+    manager.addAudioCallback (&counter);
+    ASSERT_TRUE (waitForBlocks (counter));
+
+    Tavlen::LookAndFeel look;
+    Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
+    selector.setLookAndFeel (&look);
+    selector.setSize (600, 10);
+    auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
+
+    server->stop();
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen()
+           && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    pumpBriefly();
+    ASSERT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
+
+    server->start();
+    ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
+
+    // A selector opened now finds the server at once; the open one finds it when its list opens.
+    {
+        Tavlen::AudioDeviceSelectorComponent another (manager, 0, 2, 0, 2, false, false, false, false);
+        another.setLookAndFeel (&look);
+        another.setSize (600, 10);
+        auto& box = *comboLabelled (*findFirst<Tavlen::AudioDeviceSettingsPanel> (another), "Output");
+        EXPECT_GT (itemIdOf (box, "system"), 0);
+        EXPECT_EQ (box.getText(), "<< none >>");  // nothing runs yet
+        another.setLookAndFeel (nullptr);
+    }
+
+    for (const auto* caption : { "Output", "Input" })
+    {
+        SCOPED_TRACE (caption);
+        auto* box = dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (panel, caption));
+        ASSERT_NE (box, nullptr);
+        ASSERT_TRUE (box->onListAboutToOpen != nullptr);
+        box->onListAboutToOpen();
+        const auto id = itemIdOf (*box, "system");
+        ASSERT_GT (id, 0);
+        box->setSelectedId (id, juce::sendNotificationSync);
+        pumpBriefly();
+    }
+
+    auto* device = manager.getCurrentAudioDevice();
+    ASSERT_NE (device, nullptr);
+    EXPECT_TRUE (device->isOpen());
+    EXPECT_TRUE (waitForBlocks (counter)) << "no audio since the device was chosen again";
+    EXPECT_EQ (comboLabelled (panel, "Output")->getText(), "system");
+    EXPECT_EQ (comboLabelled (panel, "Input")->getText(), "system");
+    EXPECT_EQ (comboLabelled (panel, "Sample rate")->getText(), "48000 Hz");
+
+    manager.removeAudioCallback (&counter);
     selector.setLookAndFeel (nullptr);
 }
