@@ -8,38 +8,18 @@
 #include "standalone/WobbletonStandaloneWindow.h"
 
 #include "ui/devicesettings/AudioDeviceSelectorComponent.h"
+#include "ui/devicesettings/DeviceSettingsTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
 {
-// Delivers messages until the condition holds; bounded, so a broken path fails instead of hanging.
-bool pumpUntil (const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 300 && ! condition(); ++i)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
-
-    return condition();
-}
-
-template <typename Wanted>
-std::vector<Wanted*> findAll (juce::Component& root)
-{
-    std::vector<Wanted*> found;
-
-    if (auto* wanted = dynamic_cast<Wanted*> (&root))
-        found.push_back (wanted);
-
-    for (auto* child : root.getChildren())
-        for (auto* wanted : findAll<Wanted> (*child))
-            found.push_back (wanted);
-
-    return found;
-}
+using DeviceTest::findAll;
+using DeviceTest::pumpUntil;
 
 std::vector<juce::TextButton*> showingButtons (juce::Component& root, const juce::String& text)
 {
@@ -115,21 +95,26 @@ protected:
         juce::MessageManager::getInstance()->runDispatchLoopUntil (50);  // what the closing windows posted
     }
 
-    // Clicks the one banner button that shows and returns what the dialog it opened shows.
-    SettingsDialogContents clickBannerButton()
+    // Clicks the one banner button that shows and returns what the dialog it opened shows;
+    // nothing (and a failure) when not exactly one button shows or no dialog opens.
+    std::optional<SettingsDialogContents> clickBannerButton()
     {
         auto buttons = showingButtons (*window, "Settings...");
         EXPECT_EQ (buttons.size(), 1u) << "one banner button shows";
 
         if (buttons.size() != 1)
-            return {};
+            return std::nullopt;
 
-        buttons.front()->triggerClick();
+        auto* button = buttons.front();
+        const auto centre = window->getLocalPoint (button, button->getLocalBounds().getCentre());
+        EXPECT_EQ (window->getComponentAt (centre), button) << "a click at its centre reaches it";
+
+        button->triggerClick();
 
         if (! pumpUntil ([] { return openDialogs().size() == 1; }))
         {
             ADD_FAILURE() << "no settings dialog opened (" << openDialogs().size() << " dialogs)";
-            return {};
+            return std::nullopt;
         }
 
         return contentsOf (*openDialogs().front());
@@ -150,11 +135,12 @@ protected:
     std::unique_ptr<Tavlen::WobbletonStandaloneWindow> window;
 };
 
-void expectOurSettingsPanel (const SettingsDialogContents& shown)
+void expectOurSettingsPanel (const std::optional<SettingsDialogContents>& shown)
 {
-    EXPECT_EQ (shown.title, "Audio/MIDI Settings");
-    EXPECT_EQ (shown.makersSelectors, 1u);
-    EXPECT_EQ (shown.frameworksSelectors, 0u);
+    ASSERT_TRUE (shown.has_value());
+    EXPECT_EQ (shown->title.toStdString(), "Audio/MIDI Settings");
+    EXPECT_EQ (shown->makersSelectors, 1u);
+    EXPECT_EQ (shown->frameworksSelectors, 0u);
 }
 } // namespace
 
