@@ -33,8 +33,7 @@ std::unique_ptr<Processor> makeProcessor (int windowWidth)
     init.getParentDirectory().createDirectory();
     processor->buildStateXml (true).writeTo (init);
 
-    auto& program = processor->programs_[processor->currentProgram_];
-    program.presetPath[program.activeChannel] = init.getFileName();
+    processor->setActivePresetPath (init.getFileName());
     return processor;
 }
 

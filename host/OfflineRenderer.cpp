@@ -40,8 +40,7 @@ bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& fi
     }
 
     // As the editor does after a load: the set now comes from this file.
-    auto& program = processor.programs_[processor.currentProgram_];
-    program.presetPath[program.activeChannel] = file.getFullPathName();
+    processor.setActivePresetPath (file.getFullPathName());
     return true;
 }
 } // namespace

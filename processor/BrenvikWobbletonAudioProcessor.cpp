@@ -162,6 +162,8 @@ void BrenvikWobbletonAudioProcessor::processBlock (juce::AudioBuffer<float>& buf
         return;
     }
 
+    applyParameterChangesToEffect();
+
     auto* left = buffer.getWritePointer (0);
     float* right = nullptr;
 
@@ -207,8 +209,32 @@ void BrenvikWobbletonAudioProcessor::readHostTempo()
     }
 }
 
+void BrenvikWobbletonAudioProcessor::applyParameterChangesToEffect()
+{
+    auto changed = parametersForEffect_.exchange (0, std::memory_order_acquire);
+    if (changed == 0)
+        return;
+
+    const auto& parameters = getParameters();
+    const bool synced = parametersSynced_.load (std::memory_order_relaxed);
+
+    for (int i = 0; changed != 0; ++i, changed >>= 1)
+    {
+        if ((changed & 1u) == 0)
+            continue;
+
+        // The effect gets the value as the parameter holds it (snapped, or index / 18), the
+        // program table the value as it was sent.
+        autoVibrato_.setParameter (i, parameters[i]->getValue());
+        if (synced)
+            autoVibrato_.parameterChanged (i);
+    }
+}
+
 void BrenvikWobbletonAudioProcessor::syncAllParamsToDsp()
 {
+    // Every value is read below: what was waiting for the next block is taken along.
+    parametersForEffect_.store (0, std::memory_order_relaxed);
     autoVibrato_.reset();
     autoVibrato_.setBpm (hostBpm_);
 
@@ -232,18 +258,42 @@ void BrenvikWobbletonAudioProcessor::parameterValueChanged (int parameterIndex, 
     if (parameterIndex < 0 || parameterIndex >= parameterRecords_.size())
         return;
 
-    auto& program = programs_[currentProgram_];
-    program.values[program.activeChannel][parameterIndex] = newValue;
+    // Any thread, no lock: into the program and set that play, unless another thread is
+    // rewriting the table, which then brings this parameter up to date itself.
+    if (tableGate_.tryEnter (parameterIndex))
+    {
+        auto& program = programs_[currentProgram_];
+        program.values[program.activeChannel][parameterIndex] = newValue;
+        tableGate_.leave();
+    }
+
     parametersChanged_ = true;
 
-    // The effect gets the value as the parameter holds it (snapped, or index / 18), the
-    // program table the value as it was sent.
-    autoVibrato_.setParameter (parameterIndex, getParameters()[parameterIndex]->getValue());
-
-    if (parametersSynced_)
-        autoVibrato_.parameterChanged (parameterIndex);
+    // The effect hears of it at the start of the next block, on the thread that processes.
+    parametersForEffect_.fetch_or (std::uint32_t { 1 } << parameterIndex, std::memory_order_release);
 
     presetStateChanged_ = true;
+}
+
+BrenvikWobbletonAudioProcessor::ScopedTableRewrite::ScopedTableRewrite (BrenvikWobbletonAudioProcessor& processor)
+    : processor_ (processor), lock_ (processor.stateLock_)
+{
+    processor_.tableGate_.close();
+}
+
+BrenvikWobbletonAudioProcessor::ScopedTableRewrite::~ScopedTableRewrite()
+{
+    // A parameter another thread changed meanwhile holds its new value; the set that plays now
+    // takes it, as the write would have had it land there.
+    auto keptOut = processor_.tableGate_.open();
+    if (keptOut == 0)
+        return;
+
+    auto& program = processor_.programs_[processor_.currentProgram_];
+    const auto& parameters = processor_.getParameters();
+    for (int i = 0; keptOut != 0; ++i, keptOut >>= 1)
+        if ((keptOut & 1u) != 0)
+            program.values[program.activeChannel][i] = parameters[i]->getValue();
 }
 
 void BrenvikWobbletonAudioProcessor::parameterGestureChanged (int, bool) {}
@@ -265,10 +315,48 @@ float BrenvikWobbletonAudioProcessor::getProgramValue (int index) const
     return program.values[program.activeChannel][index];
 }
 
+juce::String BrenvikWobbletonAudioProcessor::getPresetPath (int set) const
+{
+    const juce::ScopedLock lock (stateLock_);
+    if (set < 0 || set >= ProgramSlot::numChannels)
+        return {};
+    return programs_[currentProgram_].presetPath[set];
+}
+
+juce::String BrenvikWobbletonAudioProcessor::getActivePresetPath() const
+{
+    const juce::ScopedLock lock (stateLock_);
+    const auto& program = programs_[currentProgram_];
+    return program.presetPath[program.activeChannel];
+}
+
+void BrenvikWobbletonAudioProcessor::setActivePresetPath (const juce::String& presetPath)
+{
+    const juce::ScopedLock lock (stateLock_);
+    auto& program = programs_[currentProgram_];
+    program.presetPath[program.activeChannel] = presetPath;
+}
+
+void BrenvikWobbletonAudioProcessor::selectActiveSet (int set)
+{
+    if (set < 0 || set >= ProgramSlot::numChannels)
+        return;
+
+    const ScopedTableRewrite tableRewrite (*this);
+    programs_[currentProgram_].activeChannel = set;
+
+    runBulkRewrite ([this]
+    {
+        for (int i = 0; i < numParameters; ++i)
+            setParameterNotifyingHost (i, getProgramValue (i));
+    });
+}
+
+// The effect is told at the start of the next block, like every change.
 void BrenvikWobbletonAudioProcessor::notifyParameterChanged (int index)
 {
-    if (parametersSynced_ && index >= 0 && index < numParameters)
-        autoVibrato_.parameterChanged (index);
+    if (index >= 0 && index < numParameters)
+        parametersForEffect_.fetch_or (std::uint32_t { 1 } << index, std::memory_order_release);
 }
 
 float BrenvikWobbletonAudioProcessor::getDefaultNormalisedValue (int index) const
@@ -314,6 +402,7 @@ void BrenvikWobbletonAudioProcessor::setCurrentProgram (int index)
     if (index < 0 || index >= numPrograms)
         return;
 
+    const ScopedTableRewrite tableRewrite (*this);
     currentProgram_ = index;
 
     runBulkRewrite ([this] { setParametersFromActiveSet (true); });
@@ -328,6 +417,7 @@ const juce::String BrenvikWobbletonAudioProcessor::getProgramName (int index)
     if (index < 0 || index >= numPrograms)
         return {};
 
+    const juce::ScopedLock lock (stateLock_);
     const auto& program = programs_[index];
     return Tavlen::Product::productPresetFolder (false)
         .getChildFile (program.presetPath[program.activeChannel])
@@ -339,12 +429,14 @@ void BrenvikWobbletonAudioProcessor::copyChannelValues (int from, int to)
     if (from < 0 || from >= ProgramSlot::numChannels || to < 0 || to >= ProgramSlot::numChannels)
         return;
 
+    const ScopedTableRewrite tableRewrite (*this);
     auto& program = programs_[currentProgram_];
     std::copy (std::begin (program.values[from]), std::end (program.values[from]), std::begin (program.values[to]));
 }
 
 void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name)
 {
+    const ScopedTableRewrite tableRewrite (*this);
     currentProgram_ = 0;
 
     const auto presetPath = name + "." + presetExtension_;
@@ -431,33 +523,39 @@ juce::String BrenvikWobbletonAudioProcessor::productIdentifier()
 
 juce::XmlElement BrenvikWobbletonAudioProcessor::buildStateXml (bool presetOnly) const
 {
+    const juce::ScopedLock lock (stateLock_);
     const StateXmlWriter writer (*this);
     return presetOnly ? writer.buildPreset() : writer.buildHostState();
 }
 
 juce::XmlElement BrenvikWobbletonAudioProcessor::buildCurrentProgramXml() const
 {
+    const juce::ScopedLock lock (stateLock_);
     return StateXmlWriter (*this).buildCurrentProgram();
 }
 
 int BrenvikWobbletonAudioProcessor::applyStateXml (const juce::XmlElement* xml, bool presetOnly)
 {
+    const ScopedTableRewrite tableRewrite (*this);
     StateXmlReader reader (*this);
     return presetOnly ? reader.applyPreset (xml) : reader.applyHostState (xml);
 }
 
 bool BrenvikWobbletonAudioProcessor::applyPresetXmlToCurrentProgram (const juce::XmlElement* xml)
 {
+    const ScopedTableRewrite tableRewrite (*this);
     return StateXmlReader (*this).applyProgramChunk (xml);
 }
 
 bool BrenvikWobbletonAudioProcessor::isPresetModified (const juce::XmlElement* xml) const
 {
+    const juce::ScopedLock lock (stateLock_);
     return StateXmlReader::isPresetModified (*this, xml);
 }
 
 void BrenvikWobbletonAudioProcessor::findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const
 {
+    const juce::ScopedLock lock (stateLock_);
     StateXmlReader::findParameterValue (*this, node, maxValue, value);
 }
 
@@ -473,6 +571,8 @@ void BrenvikWobbletonAudioProcessor::getCurrentProgramStateInformation (juce::Me
 
 void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // One whole load: a save on another thread gives the state before it or the one after.
+    const ScopedTableRewrite tableRewrite (*this);
     lastStateXml_ = StateDocumentReader::readChunk (data, sizeInBytes).document;
 
     if (lastStateXml_ != nullptr)
@@ -481,6 +581,7 @@ void BrenvikWobbletonAudioProcessor::setStateInformation (const void* data, int 
 
 void BrenvikWobbletonAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
+    const ScopedTableRewrite tableRewrite (*this);
     lastStateXml_ = StateDocumentReader::readChunk (data, sizeInBytes).document;
     applyPresetXmlToCurrentProgram (lastStateXml_.get());
 }

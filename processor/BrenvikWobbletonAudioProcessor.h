@@ -5,12 +5,25 @@
 #include "dsp/AutoVibrato.h"
 #include "processor/ParameterRecord.h"
 #include "processor/ProgramSlot.h"
+#include "processor/ProgramTableGate.h"
+#include "processor/RelaxedAtomic.h"
 
 #include <atomic>
 
 // The host-facing audio processor: 14 parameters, a table of 12 programs with A/B sets, and the
 // AutoVibrato effect it drives. One instance per plug-in insert; the framework's client creates
 // it through createPluginFilter and holds its callback lock around every block.
+//
+// Threads. A host calls in from several at once: the audio thread processes and may deliver
+// automation, the message thread runs the window, loads states and presets and switches programs
+// and sets, and a worker thread may save the state. So:
+// - the effect has one writer, the thread that processes: the parameter listener only publishes
+//   which parameters changed, and each block begins by handing those to the effect; a full
+//   synchronisation runs only while no block can run (preparation, or processing suspended);
+// - saves, loads, program and set switches, preset loads and the preset paths are serialised by
+//   the state lock, which the audio thread never takes; a save is therefore one whole state;
+// - a single parameter write into the table passes the table's gate (no lock, no wait), so that
+//   it lands in the program and set that play even while a load rewrites the table.
 class BrenvikWobbletonAudioProcessor : public juce::AudioProcessor,
                                        public juce::AudioProcessorParameter::Listener
 {
@@ -62,6 +75,27 @@ public:
     float getProgramValue (int index) const;
     void resyncIfPrepared();
     void copyChannelValues (int from, int to);
+    // Makes `set` the current program's active set and rewrites every parameter from it.
+    void selectActiveSet (int set);
+    // The preset path of a set of the current program, and of its active set.
+    juce::String getPresetPath (int set) const;
+    juce::String getActivePresetPath() const;
+    void setActivePresetPath (const juce::String& presetPath);
+
+    // Holds the state lock and keeps other threads' single parameter writes out of the program
+    // table while the table or the current program is rewritten; writes kept out are brought into
+    // the set that plays when it ends.
+    class ScopedTableRewrite
+    {
+    public:
+        explicit ScopedTableRewrite (BrenvikWobbletonAudioProcessor& processor);
+        ~ScopedTableRewrite();
+
+    private:
+        BrenvikWobbletonAudioProcessor& processor_;
+        const juce::ScopedLock lock_;
+        JUCE_DECLARE_NON_COPYABLE (ScopedTableRewrite)
+    };
 
     // Rewrites all parameters at once (program switch, A/B switch, preset load): processing is
     // suspended while rewrite() sets the parameters with host notification, then the effect is
@@ -69,6 +103,7 @@ public:
     template <typename RewriteFn>
     void runBulkRewrite (RewriteFn&& rewrite)
     {
+        const ScopedTableRewrite tableRewrite (*this);
         suspendProcessing (true);
         parametersSynced_ = false;
         rewrite();
@@ -113,10 +148,15 @@ public:
     static juce::String rateToText (float x, int maximumLength);
 
     //==============================================================================
+    // Serialises everything that reads or rewrites the program table as a whole (saves, loads,
+    // program and set switches, preset loads) and guards the preset paths and lastStateXml_.
+    // Never taken on the audio thread.
+    juce::CriticalSection stateLock_;
+
     std::unique_ptr<juce::XmlElement> lastStateXml_;
     int blockSize_ = 512;
     int maxBlockSize_ = 0;
-    int currentProgram_ = 0;
+    RelaxedAtomic<int> currentProgram_ { 0 };
     ProgramSlot programs_[numPrograms];
     juce::OwnedArray<ParameterRecord> parameterRecords_;
     float hostBpm_ = 120.0f;
@@ -137,15 +177,16 @@ public:
     juce::AudioParameterBool* stereo_ = nullptr;
     juce::AudioParameterBool* syncOn_ = nullptr;
 
-    bool isPrepared_ = false;
-    bool parametersSynced_ = false;
+    std::atomic<bool> isPrepared_ { false };
+    std::atomic<bool> parametersSynced_ { false };
     AutoVibrato autoVibrato_;
 
-    float guiScale_ = 1.0f;
+    // Written by the window and by state loads, read by saves on any thread.
+    RelaxedAtomic<float> guiScale_ { 1.0f };
     // Set by the first window of this instance once it has written guiScale_ (not stored): from
     // then on reopened windows take their size from the scale, not from the stored default size.
     bool guiScaleSetByWindow_ = false;
-    bool settingsVisible_ = false;
+    RelaxedAtomic<bool> settingsVisible_ { false };
     // Change flags the editor's timer polls. Any thread may set them (host automation, state
     // loads), so the timer takes each with an exchange before it refreshes: a change that lands
     // during the refresh sets the flag again and is shown on the next tick.
@@ -160,7 +201,14 @@ private:
     // Sets every parameter from the current program's active set, with or without telling the host.
     void setParametersFromActiveSet (bool notifyHost);
     void syncAllParamsToDsp();
+    // On the thread that processes, at the start of a block: the parameters changed since the
+    // last block reach the effect.
+    void applyParameterChangesToEffect();
     void readHostTempo();
+
+    ProgramTableGate tableGate_;
+    // One bit per parameter whose new value the effect has not been given yet.
+    std::atomic<std::uint32_t> parametersForEffect_ { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrenvikWobbletonAudioProcessor)
 };

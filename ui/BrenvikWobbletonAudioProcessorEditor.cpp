@@ -332,9 +332,8 @@ void BrenvikWobbletonAudioProcessorEditor::timerCallback()
 
     if (p.programChanged_.exchange (false))
     {
-        const auto& program = p.programs_[p.currentProgram_];
-        topBar_->presetList_->selectPresetByName (program.presetPath[program.activeChannel]);
-        topBar_->page_->showActiveChannel (program.activeChannel);
+        topBar_->presetList_->selectPresetByName (p.getActivePresetPath());
+        topBar_->page_->showActiveChannel (p.programs_[p.currentProgram_].activeChannel);
     }
 
     if (p.presetStateChanged_.exchange (false))

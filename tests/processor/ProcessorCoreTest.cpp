@@ -162,23 +162,32 @@ TEST (ProcessorCore, AcceptsMonoAndStereoLayoutsOnly)
 TEST (ProcessorCore, ParameterRoadStoresTheSentValueAndPassesTheHeldValueToTheEffect)
 {
     BrenvikWobbletonAudioProcessor processor;
+    juce::AudioBuffer<float> block (2, 64);
+    juce::MidiBuffer midi;
+    const auto processOneBlock = [&] { block.clear(); processor.processBlock (block, midi); };
 
-    // Not prepared yet: values are stored, the effect is not synchronised.
+    // Not prepared yet: values are stored, the effect is not synchronised; the preparation
+    // hands it every value as the parameters hold them.
     processor.rateFreqSync_->setValueNotifyingHost (0.52f);
     EXPECT_FLOAT_EQ (processor.programs_[0].values[0][6], 0.52f);
-    EXPECT_FLOAT_EQ (processor.autoVibrato_.getParameter (6), 9.0f / 18.0f);
     EXPECT_EQ (processor.rateFreqSync_->getCurrentValueAsText(), "1/4T");
     EXPECT_FALSE (processor.parametersSynced_);
     EXPECT_TRUE (processor.parametersChanged_);
     EXPECT_TRUE (processor.presetStateChanged_);
+    processor.prepareToPlay (48000.0, 64);
+    EXPECT_FLOAT_EQ (processor.autoVibrato_.getParameter (6), 9.0f / 18.0f);
 
-    // A continuous value is clamped and snapped to the 0.00001 interval on its way to the effect.
+    // Once prepared, the effect hears of a change at the start of the next block, on the thread
+    // that processes. A continuous value is clamped and snapped to the 0.00001 interval on its
+    // way to the effect.
     processor.setParameterNotifyingHost (10, 0.1234567f);
     EXPECT_FLOAT_EQ (processor.programs_[0].values[0][10], 0.1234567f);
+    processOneBlock();
     EXPECT_NEAR (processor.autoVibrato_.getParameter (10), 0.12346f, 1.0e-7f);
 
     // A switch goes through as sent.
     processor.setParameterNotifyingHost (12, 0.7f);
+    processOneBlock();
     EXPECT_FLOAT_EQ (processor.autoVibrato_.getParameter (12), 0.7f);
     EXPECT_FLOAT_EQ (processor.getProgramValue (12), 0.7f);
 

@@ -17,8 +17,7 @@
 // The items are rebuilt from disk at construction, at every mouse press on the combo (before its
 // popup opens) and after every save; between those, changes on disk are not seen.
 //
-// Used of the processor type: currentProgram_, programs_ (activeChannel, presetPath),
-// presetExtension_, parametersChanged_, presetStateChanged_, applyStateXml, isPresetModified,
+// Used of the processor type: getActivePresetPath, setActivePresetPath, presetExtension_, parametersChanged_, presetStateChanged_, applyStateXml, isPresetModified,
 // and juce::AudioProcessor::updateHostDisplay. Preset files are read with StateDocumentReader.
 // Used of the editor type: nothing; the pointer is only kept.
 // Callers: the editor's timer (selectPresetByName, refreshModifiedMarker), the A/B switch
@@ -186,8 +185,7 @@ public:
             return;
         }
 
-        auto& program = processor_.programs_[processor_.currentProgram_];
-        program.presetPath[program.activeChannel] = file.getFullPathName();
+        processor_.setActivePresetPath (file.getFullPathName());
 
         if (result == presetFromNewerVersion)
             systemActions_.showBox (Tavlen::makePresetNewerVersionOptions (file.getFileName(), this), {});
@@ -275,11 +273,7 @@ private:
     static constexpr int presetOfAnotherProduct = 2;
     static constexpr int presetFromNewerVersion = 4;
 
-    const juce::String& currentPresetPath() const
-    {
-        const auto& program = processor_.programs_[processor_.currentProgram_];
-        return program.presetPath[program.activeChannel];
-    }
+    juce::String currentPresetPath() const { return processor_.getActivePresetPath(); }
 
     void addArrow (std::unique_ptr<juce::Button> arrow, int step)
     {

@@ -17,8 +17,8 @@
 // a chosen name that exists (once the extension is added) is asked about before it is overwritten.
 // "Save Preset" asks only when its file exists.
 //
-// Used of the processor type: buildStateXml, presetExtension_, currentProgram_, programs_
-// (activeChannel, presetPath), presetStateChanged_.
+// Used of the processor type: buildStateXml, presetExtension_, getActivePresetPath,
+// setActivePresetPath, presetStateChanged_.
 // Used of the editor type (a juce::Component): setSize, defaultWidth_ and defaultHeight_ (int),
 // saveEditorSettings(), and topBar_->presetList_ (pointer-like, to a Tavlen::List::Preset) with
 // refresh() and selectPresetByName (const juce::String&).
@@ -187,8 +187,7 @@ public:
             return;
         }
 
-        auto& program = processor_.programs_[processor_.currentProgram_];
-        program.presetPath[program.activeChannel] = presetPath;
+        processor_.setActivePresetPath (presetPath);
         processor_.presetStateChanged_ = true;
 
         auto& presetList = editor_->topBar_->presetList_;
@@ -237,17 +236,20 @@ private:
         return resolve (presetPath).hasFileExtension (processor_.presetExtension_);
     }
 
-    const juce::String& activePresetPath() const
+    static bool isInPresetFolder (const juce::String& presetPath)
     {
-        const auto& program = processor_.programs_[processor_.currentProgram_];
-        return program.presetPath[program.activeChannel];
+        return resolve (presetPath).isAChildOf (Tavlen::Product::productPresetFolder (false));
     }
 
+    juce::String activePresetPath() const { return processor_.getActivePresetPath(); }
+
     // Asks before overwriting the preset in use when its file exists (the answer saves to the
-    // preset path of that moment); a preset whose file is missing is written at once.
+    // preset path of that moment); a preset whose file is missing is written at once. Only inside
+    // the preset folder: a preset path leading elsewhere (a loaded state may carry any) is not
+    // written to, and a name is asked for as "Save Preset As..." does.
     void savePreset()
     {
-        if (! isPresetFile (activePresetPath()))
+        if (! isPresetFile (activePresetPath()) || ! isInPresetFolder (activePresetPath()))
         {
             savePresetAs();
             return;
@@ -255,7 +257,7 @@ private:
 
         if (! resolve (activePresetPath()).exists())
         {
-            savePresetTo (activePresetPath());
+            saveToActivePresetPath();
             return;
         }
 
@@ -265,8 +267,18 @@ private:
                                 {
                                     constexpr int yes = 0;
                                     if (safeThis != nullptr && answer == yes)
-                                        safeThis->savePresetTo (safeThis->activePresetPath());
+                                        safeThis->saveToActivePresetPath();
                                 });
+    }
+
+    // The preset path may have changed while the question was open.
+    void saveToActivePresetPath()
+    {
+        const auto presetPath = activePresetPath();
+        if (isPresetFile (presetPath) && isInPresetFolder (presetPath))
+            savePresetTo (presetPath);
+        else
+            savePresetAs();
     }
 
     void savePresetAs()

@@ -17,9 +17,8 @@
 //     }
 //
 // What this file uses of other components:
-// - processor: currentProgram_, programs_ (ProgramSlot::activeChannel, presetPath, values),
-//   copyChannelValues, runBulkRewrite, setParameterNotifyingHost, getProgramValue,
-//   parametersChanged_, presetStateChanged_, and of juce::AudioProcessor getParameters and
+// - processor: currentProgram_, programs_ (ProgramSlot::activeChannel), copyChannelValues,
+//   selectActiveSet, getPresetPath, parametersChanged_, presetStateChanged_, and of juce::AudioProcessor getParameters and
 //   updateHostDisplay;
 // - preset selector (Tavlen::List::Preset): selectPresetByName (const juce::String& presetPath).
 // The editor's timer calls showActiveChannel after a program change or a state load.
@@ -135,21 +134,12 @@ template <typename Processor, typename PresetList>
 void switchChannel (Processor& processor, Page<Processor>& page, PresetList& presetList, int channel, bool fromUser)
 {
     jassert (channel == 0 || channel == 1);
-    auto& program = processor.programs_[processor.currentProgram_];
 
     if (fromUser)
     {
-        program.activeChannel = channel;
-
         // Suspends processing, marks the effect unsynchronised, rewrites, resynchronises when
         // prepared, resumes.
-        processor.runBulkRewrite ([&processor]
-        {
-            const auto numParameters = processor.getParameters().size();
-
-            for (int i = 0; i < numParameters; ++i)
-                processor.setParameterNotifyingHost (i, processor.getProgramValue (i));
-        });
+        processor.selectActiveSet (channel);
 
         processor.parametersChanged_ = true;
         processor.presetStateChanged_ = true;
@@ -159,7 +149,7 @@ void switchChannel (Processor& processor, Page<Processor>& page, PresetList& pre
                                          .withProgramChanged (true));
     }
 
-    presetList.selectPresetByName (program.presetPath[channel]);
+    presetList.selectPresetByName (processor.getPresetPath (channel));
     page.showActiveChannel (channel);
 }
 } // namespace Tavlen

@@ -282,9 +282,6 @@ TEST_F (PresetMenuTest, SavePresetAsksWithThePresetNameAndWritesOnYes)
 // writes it at once, making the folders it needs; the selector then shows it.
 TEST_F (PresetMenuTest, SavePresetWritesAMissingFileWithoutAskingAndMakesItsFolder)
 {
-    TemporaryFolder elsewhere;
-    const auto foreign = elsewhere.folder.getChildFile ("new/deeper/Shared Lead.twbnp");
-
     struct Case
     {
         const char* what;
@@ -298,7 +295,8 @@ TEST_F (PresetMenuTest, SavePresetWritesAMissingFileWithoutAskingAndMakesItsFold
         { "a fresh install: no preset folder yet", [] {}, "Old Timer.twbnp", preset ("Old Timer.twbnp"), "Old Timer" },
         { "the preset folder holds other presets", [this] { writeDocument (preset ("Bass.twbnp"), presetWithLevel (0.5f)); },
           "Old Timer.twbnp", preset ("Old Timer.twbnp"), "Old Timer" },
-        { "a full path into folders that do not exist", [] {}, foreign.getFullPathName(), foreign, "" },
+        { "a full path into sub-folders that do not exist", [] {}, preset ("new/deeper/Lead.twbnp").getFullPathName(),
+          preset ("new/deeper/Lead.twbnp"), "Lead" },
     };
 
     for (const auto& c : cases)
@@ -678,18 +676,51 @@ TEST_F (PresetMenuTest, SavePresetNeverOverwritesAFileThatIsNotAPreset)
     EXPECT_EQ (activePresetPath(), victim.getFullPathName());
 }
 
-TEST_F (PresetMenuTest, AForeignPathToAPresetFileIsSavedAfterTheQuestion)
+// A preset path that leads outside the preset folder (a loaded state may carry any) is never
+// written to, nor are folders made for it: "Save Preset" asks for a name, as "Save Preset As..."
+// does, and writes where the user then chooses.
+TEST_F (PresetMenuTest, APresetPathOutsideThePresetFolderIsNeverWrittenAndANameIsAskedFor)
 {
     TemporaryFolder elsewhere;
-    const auto foreign = elsewhere.folder.getChildFile ("Shared Lead.twbnp");
-    writeText (foreign, "shared by another program");
-    loadHostStateNaming (processor, foreign.getFullPathName());
-    processor.level_->setValueNotifyingHost (0.3f);
+    const auto existing = elsewhere.folder.getChildFile ("Shared Lead.twbnp");
+    writeText (existing, "shared by another program");
 
-    menu().handleMenuResult (1);
-    ASSERT_EQ (outside.boxes.size(), 1u);
-    EXPECT_EQ (outside.boxes.front().options.getTitle(), "Shared Lead is already exist.");
-    outside.boxes.front().callback (0);
+    struct Case
+    {
+        const char* what;
+        juce::String presetPath;
+        juce::File target;
+    };
+    const Case cases[] = {
+        { "an existing file elsewhere", existing.getFullPathName(), existing },
+        { "a full path into folders that do not exist", elsewhere.folder.getChildFile ("new/deeper/Lead.twbnp").getFullPathName(),
+          elsewhere.folder.getChildFile ("new/deeper/Lead.twbnp") },
+        { "a relative path climbing out of the folder", "../../x/Climbed.twbnp", folder.getChildFile ("../../x/Climbed.twbnp") },
+    };
 
-    EXPECT_EQ (foreign.loadFileAsString(), currentPresetDocument());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        loadHostStateNaming (processor, c.presetPath);
+        processor.level_->setValueNotifyingHost (0.3f);
+        outside.boxes.clear();
+        outside.saveDialogs.clear();
+        const auto before = c.target.existsAsFile() ? c.target.loadFileAsString() : juce::String();
+        const auto folderExisted = c.target.getParentDirectory().isDirectory();
+
+        menu().handleMenuResult (1);
+
+        EXPECT_TRUE (outside.boxes.empty()) << "no overwrite question";
+        ASSERT_EQ (outside.saveDialogs.size(), 1u);
+        EXPECT_EQ (c.target.existsAsFile() ? c.target.loadFileAsString() : juce::String(), before);
+        EXPECT_EQ (c.target.getParentDirectory().isDirectory(), folderExisted);
+        EXPECT_EQ (activePresetPath(), c.presetPath);
+
+        // The name the user gives is written, even outside the folder.
+        const auto chosen = elsewhere.folder.getChildFile ("Chosen.twbnp");
+        outside.saveDialogs.front().callback (chosen);
+        EXPECT_EQ (chosen.loadFileAsString(), currentPresetDocument());
+        EXPECT_EQ (activePresetPath(), chosen.getFullPathName());
+        chosen.deleteFile();
+    }
 }

@@ -1,0 +1,435 @@
+// A host calls the processor from several threads at once: its audio thread processes blocks and
+// delivers automation, its message thread loads states and presets, switches programs and sets
+// and edits with the window open, and a worker thread saves the state for undo or autosave.
+// Whatever the timing, nothing crashes, a save is one whole state, automation lands in the
+// program and set that play, and the effect follows every change.
+//
+// In the ThreadSanitizer stage of the test command these run again, instrumented: a data race
+// between any of these threads fails them there.
+#include "dsp/AutoVibratoTestProbe.h"
+#include "host/HostPlayHead.h"
+#include "ui/editor/EditorTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <thread>
+
+namespace
+{
+using Processor = BrenvikWobbletonAudioProcessor;
+using Clock = std::chrono::steady_clock;
+
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+constexpr int levelIndex = 11;
+constexpr int rateFreqSyncIndex = 6;
+constexpr int syncOnIndex = 13;
+
+// How long each test keeps its threads meeting; the instrumented builds are slower, and a longer
+// run there finds no more than the same number of meetings would.
+std::chrono::milliseconds runLength() { return std::chrono::milliseconds (1500); }
+
+//==============================================================================
+// The host's audio thread: before each block it delivers automation outside the callback lock,
+// as the VST3 and LV2 clients do, then processes the block under that lock.
+class HostAudioThread
+{
+public:
+    using Automation = std::function<void (Processor&, int block)>;
+    // Runs on the audio thread after each block; a text describes a failure, which is counted.
+    using Check = std::function<juce::String (Processor&, int block)>;
+
+    HostAudioThread (Processor& processor, HostPlayHead& playHead, Automation automate, Check afterBlock = {})
+        : processor_ (processor), playHead_ (playHead), automate_ (std::move (automate)),
+          afterBlock_ (std::move (afterBlock)), thread_ ([this] { run(); })
+    {
+    }
+
+    ~HostAudioThread() { stop(); }
+
+    void stop()
+    {
+        running_ = false;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    int blocksDone() const { return blocksDone_.load(); }
+
+    // Waits until the thread has processed `count` more blocks.
+    void waitForBlocks (int count) const
+    {
+        const auto target = blocksDone() + count;
+        while (running_ && blocksDone() < target)
+            std::this_thread::yield();
+    }
+
+    std::atomic<int> failedChecks { 0 };
+    juce::String firstFailure;
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+
+        for (int block = 0; running_; ++block)
+        {
+            playHead_.setBpm (90.0 + (block % 61));   // a tempo ramp: another tempo every block
+            automate_ (processor_, block);
+
+            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (channel, i, 0.25f * std::sin (0.05f * (float) (block * blockSize + i)));
+
+            {
+                const juce::ScopedLock callbackLock (processor_.getCallbackLock());
+                processor_.processBlock (buffer, midi);
+            }
+
+            if (afterBlock_ != nullptr)
+            {
+                const auto failure = afterBlock_ (processor_, block);
+                if (failure.isNotEmpty() && failedChecks++ == 0)
+                    firstFailure = failure;
+            }
+
+            blocksDone_.fetch_add (1);
+        }
+    }
+
+    Processor& processor_;
+    HostPlayHead& playHead_;
+    Automation automate_;
+    Check afterBlock_;
+    std::atomic<bool> running_ { true };
+    std::atomic<int> blocksDone_ { 0 };
+    std::thread thread_;
+};
+
+// A host's worker thread that saves the state again and again and hands each save to `check`.
+class HostSavingThread
+{
+public:
+    explicit HostSavingThread (Processor& processor, std::function<juce::String (const juce::MemoryBlock&)> check)
+        : processor_ (processor), check_ (std::move (check)), thread_ ([this] { run(); })
+    {
+    }
+
+    ~HostSavingThread() { stop(); }
+
+    void stop()
+    {
+        running_ = false;
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    std::atomic<int> saves { 0 };
+    std::atomic<int> badSaves { 0 };
+    juce::String firstBadSave;
+
+private:
+    void run()
+    {
+        while (running_)
+        {
+            juce::MemoryBlock state;
+            processor_.getStateInformation (state);
+            const auto problem = check_ (state);
+            if (problem.isNotEmpty() && badSaves++ == 0)
+                firstBadSave = problem;
+            ++saves;
+        }
+    }
+
+    Processor& processor_;
+    std::function<juce::String (const juce::MemoryBlock&)> check_;
+    std::atomic<bool> running_ { true };
+    std::thread thread_;
+};
+
+//==============================================================================
+// A host state whose programs, sets, values and preset paths are all its own, so that a save can
+// tell which state it came from and whether it came from one state whole.
+juce::MemoryBlock distinctState (int seed, int currentProgram, int activeSet)
+{
+    Processor processor;
+    for (int p = 0; p < Processor::numPrograms; ++p)
+    {
+        auto& program = processor.programs_[p];
+        program.activeChannel = (p + seed) % 2;
+        for (int set = 0; set < ProgramSlot::numChannels; ++set)
+        {
+            program.presetPath[set] = "/states/" + juce::String (seed) + "/program " + juce::String (p) + (set == 0 ? " A" : " B") + ".twbnp";
+            for (int i = 0; i < Processor::numParameters; ++i)
+            {
+                const auto* record = processor.parameterRecords_[i];
+                const int k = seed * 31 + p * 7 + set * 3 + i;
+                program.values[set][i] = record->maxValue == 0 ? (float) (k % 2)
+                                       : record->isDiscrete ? (float) (k % 19) / (18.0f + 0.000001f)
+                                                            : (float) (k % 89 + 5) / 100.0f;
+            }
+        }
+    }
+    processor.programs_[currentProgram].activeChannel = activeSet;
+    processor.currentProgram_ = currentProgram;
+    processor.guiScale_ = 1.0f + 0.25f * (float) seed;
+    processor.settingsVisible_ = seed % 2 == 1;
+
+    juce::MemoryBlock state;
+    processor.getStateInformation (state);
+    return state;
+}
+
+// The document of a saved state with the one value that automation may move blanked: the
+// automated parameter in the set that plays. Everything else is compared as text.
+juce::String comparable (const juce::MemoryBlock& state, const juce::String& automatedName)
+{
+    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+    if (xml == nullptr)
+        return "(not a state)";
+
+    if (auto* properties = xml->getChildByName ("Properties"))
+    {
+        const auto current = properties->getIntAttribute ("activePreset");
+        if (auto* program = properties->getChildElement (current))
+            if (auto* set = program->getChildElement (program->getIntAttribute ("activeChannel")))
+                for (auto* value : set->getChildIterator())
+                    if (value->getStringAttribute ("property") == automatedName)
+                        value->deleteAllTextElements();
+    }
+
+    return xml->toString (juce::XmlElement::TextFormat().singleLine());
+}
+
+float rateOfDivision (int division, float bpm)
+{
+    // Eighth notes per division, as the effect's tempo table has them.
+    static const float eighths[] { 64.0f, 32.0f, 16.0f, 8.0f, 6.0f, 4.0f, 2.666f, 3.0f, 2.0f, 1.333f,
+                                   1.5f, 1.0f, 0.666f, 0.75f, 0.5f, 0.333f, 0.375f, 0.25f, 0.166f };
+    return 1.0f / ((60.0f / bpm) * (eighths[division] * 0.5f));
+}
+
+class ConcurrentHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor.setPlayHead (&playHead);
+        processor.prepareToPlay (sampleRate, blockSize);
+    }
+
+    void TearDown() override { processor.setPlayHead (nullptr); }
+
+    Processor processor;
+    HostPlayHead playHead { 120.0 };
+};
+} // namespace
+
+//==============================================================================
+// Loads of two states in turn on the message thread, saves on a worker thread, the level
+// automated on the audio thread every block with a value neither state holds. Every save is one
+// of the two states whole (all programs, sets, preset paths, the current program and its set;
+// the automated level in the set that plays aside), and a save made right after a load returns
+// gives back what was loaded: automation never lands in a program or set that does not play.
+TEST_F (ConcurrentHost, SavesAreWholeStatesAndAutomationStaysInTheSetThatPlays)
+{
+    const juce::MemoryBlock states[] { distinctState (1, 2, 1), distinctState (2, 9, 0) };
+    const auto automated = processor.parameterRecords_[levelIndex]->name;
+    const juce::String expected[] { comparable (states[0], automated), comparable (states[1], automated) };
+    juce::MemoryBlock factoryState;
+    processor.getStateInformation (factoryState);
+    const auto factory = comparable (factoryState, automated);
+
+    HostAudioThread audio (processor, playHead, [] (Processor& p, int block) {
+        p.getParameters()[levelIndex]->setValueNotifyingHost (0.123f + 0.0001f * (float) (block % 7));
+    });
+
+    HostSavingThread saver (processor, [&] (const juce::MemoryBlock& saved) {
+        const auto text = comparable (saved, automated);
+        return text == expected[0] || text == expected[1] || text == factory ? juce::String() : text;
+    });
+
+    int loads = 0, wrongAfterLoad = 0;
+    juce::String firstWrongAfterLoad;
+    const auto end = Clock::now() + runLength();
+    while (Clock::now() < end || loads < 20)
+    {
+        const auto& state = states[loads % 2];
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+
+        juce::MemoryBlock saved;
+        processor.getStateInformation (saved);
+        if (comparable (saved, automated) != expected[loads % 2] && wrongAfterLoad++ == 0)
+            firstWrongAfterLoad = comparable (saved, automated);
+        ++loads;
+    }
+
+    saver.stop();
+    audio.stop();
+
+    EXPECT_GT (saver.saves.load(), 0);
+    EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves.load() << " saves; the first:\n" << saver.firstBadSave;
+    EXPECT_EQ (wrongAfterLoad, 0) << "of " << loads << " loads; the first save after one:\n" << firstWrongAfterLoad;
+}
+
+// Automation that arrives while a load rewrites the table is not lost: once the load is over, the
+// set that plays holds what the parameter holds, so a save keeps what the host plays. The level
+// is automated only while a load runs, and compared once the automation has stopped.
+TEST_F (ConcurrentHost, AutomationDuringALoadEndsInTheSetThatPlays)
+{
+    const juce::MemoryBlock states[] { distinctState (3, 4, 0), distinctState (4, 7, 1) };
+
+    std::atomic<bool> loading { false };
+    HostAudioThread audio (processor, playHead, [&] (Processor& p, int block) {
+        if (loading)
+            p.getParameters()[levelIndex]->setValueNotifyingHost (0.2f + 0.0001f * (float) (block % 1000));
+    });
+
+    int mismatches = 0;
+    juce::String firstMismatch;
+    for (int load = 0; load < 300; ++load)
+    {
+        const auto& state = states[load % 2];
+        loading = true;
+        processor.setStateInformation (state.getData(), (int) state.getSize());
+        loading = false;
+        audio.waitForBlocks (2);   // automation under way has finished
+
+        // The level snaps to its 0.00001 steps; the table keeps the value as sent.
+        const auto& program = processor.programs_[processor.currentProgram_];
+        const auto stored = program.values[program.activeChannel][levelIndex].load();
+        if (std::abs (stored - processor.level_->get()) > 1.0e-5f && mismatches++ == 0)
+            firstMismatch = "the set that plays holds " + juce::String (stored) + ", the parameter " + juce::String (processor.level_->get());
+    }
+
+    audio.stop();
+    EXPECT_EQ (mismatches, 0) << "after 300 loads; the first: " << firstMismatch;
+}
+
+// The note division changed on the message thread again and again while the tempo changes every
+// block: after every block the oscillator runs at the rate of the division that was set then and
+// of that block's tempo. No change is lost to the tempo's own updates.
+TEST_F (ConcurrentHost, ANoteDivisionChangeIsNeverLostToATempoRamp)
+{
+    processor.setParameterNotifyingHost (syncOnIndex, 1.0f);
+
+    std::atomic<int> divisionBefore { -1 };
+    const auto divisionAtBlockStart = [&] (Processor& p, int) { divisionBefore = p.rateFreqSync_->getIndex(); };
+    const auto rateOfTheBlock = [&] (Processor& p, int) -> juce::String {
+        const auto divisionAfter = p.rateFreqSync_->getIndex();
+        const auto rate = AutoVibratoTestProbe::lfoRateHz (p.autoVibrato_);
+        for (const auto division : { divisionBefore.load(), divisionAfter })
+            if (std::abs (rate - rateOfDivision (division, p.hostBpm_)) <= 1.0e-4f * rate)
+                return {};
+        return "at " + juce::String (p.hostBpm_) + " bpm and division " + juce::String (divisionAfter) + " the oscillator ran at "
+               + juce::String (rate) + " Hz instead of " + juce::String (rateOfDivision (divisionAfter, p.hostBpm_));
+    };
+    HostAudioThread audio (processor, playHead, divisionAtBlockStart, rateOfTheBlock);
+
+    for (int change = 0; change < 3000; ++change)
+    {
+        const int division = change % 2 == 0 ? 16 : 3;   // 1/32D and 1/1
+        processor.setParameterNotifyingHost (rateFreqSyncIndex, (float) division / 18.0f);
+        audio.waitForBlocks (2);
+    }
+
+    audio.stop();
+    EXPECT_EQ (audio.failedChecks.load(), 0) << audio.firstFailure;
+}
+
+//==============================================================================
+// Everything at once, with the window open: the audio thread automates every parameter with a
+// moving tempo; the message thread loads states and presets, switches programs and A/B sets,
+// copies a set, changes parameters and lets the window refresh; a worker thread saves. Every
+// save is a whole document, and once the threads stop the effect, the parameters and the set that
+// plays agree.
+class ConcurrentHostWithWindow : public EditorTest::EditorFixture
+{
+};
+
+TEST_F (ConcurrentHostWithWindow, EverythingAtOnceKeepsTheEffectTheParametersAndTheTableInStep)
+{
+    processor.removeListener (&host);   // its record of changes is not made for several threads
+    HostPlayHead playHead (120.0);
+    processor.setPlayHead (&playHead);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    const juce::MemoryBlock states[] { distinctState (5, 0, 1), distinctState (6, 11, 0) };
+    std::unique_ptr<juce::XmlElement> presets[2];
+    for (int n = 0; n < 2; ++n)
+    {
+        Processor source;
+        source.programs_[0].values[0][levelIndex] = 0.3f + 0.2f * (float) n;
+        source.programs_[0].values[0][rateFreqSyncIndex] = (float) (5 + n) / (18.0f + 0.000001f);
+        presets[n] = std::make_unique<juce::XmlElement> (source.buildStateXml (true));
+    }
+
+    EditorTest::OpenWindow window (processor);
+    ASSERT_TRUE (window.isOpen());
+
+    HostAudioThread audio (processor, playHead, [] (Processor& p, int block) {
+        const int index = block % Processor::numParameters;
+        p.getParameters()[index]->setValueNotifyingHost ((float) ((block / Processor::numParameters) % 5) / 4.0f);
+    });
+
+    HostSavingThread saver (processor, [] (const juce::MemoryBlock& saved) -> juce::String {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+        if (xml == nullptr || ! xml->hasTagName ("tavlenPatch"))
+            return "not a state";
+        auto* properties = xml->getChildByName ("Properties");
+        if (properties == nullptr || properties->getNumChildElements() != Processor::numPrograms)
+            return "not 12 programs";
+        return {};
+    });
+
+    int step = 0;
+    const auto end = Clock::now() + runLength();
+    while (Clock::now() < end || step < 60)
+    {
+        switch (step % 7)
+        {
+            case 0: processor.setStateInformation (states[step % 2].getData(), (int) states[step % 2].getSize()); break;
+            case 1: processor.applyStateXml (presets[step % 2].get(), true); break;
+            case 2: processor.setCurrentProgram (step % Processor::numPrograms); break;
+            case 3: window->topBar_->switchChannel (step % 2, true); break;
+            case 4: processor.setParameterNotifyingHost (step % Processor::numParameters, 0.5f); break;
+            case 5: processor.copyChannelValues (step % 2, 1 - step % 2); break;
+            default: juce::MessageManager::getInstance()->runDispatchLoopUntil (2); break;
+        }
+        ++step;
+    }
+
+    saver.stop();
+    audio.stop();
+
+    EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves.load() << " saves; the first: " << saver.firstBadSave;
+
+    // One more block hands the effect what changed last.
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    buffer.clear();
+    processor.processBlock (buffer, midi);
+
+    // The table keeps values as sent: the note division as any value of its index, continuous
+    // values before their snap to 0.00001.
+    const auto& program = processor.programs_[processor.currentProgram_];
+    for (int i = 0; i < Processor::numParameters; ++i)
+    {
+        const auto held = processor.getParameters()[i]->getValue();
+        const auto stored = program.values[program.activeChannel][i].load();
+        EXPECT_FLOAT_EQ (processor.autoVibrato_.getParameter (i), held) << "effect, parameter " << i;
+        if (i == rateFreqSyncIndex)
+            EXPECT_EQ (juce::roundToInt (stored * 18.0f), juce::roundToInt (held * 18.0f)) << "set that plays, note division";
+        else
+            EXPECT_NEAR (stored, held, 1.0e-5f) << "set that plays, parameter " << i;
+    }
+
+    window.close();
+    processor.setPlayHead (nullptr);
+}
