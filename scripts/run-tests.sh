@@ -4,7 +4,8 @@
 # build-sanitizers/ (only the programs needed are built there): the state readers and the host
 # program's file handling, each with its tests, its fuzzer over its seed corpus and a short bounded
 # fuzzing run; the engine's tests, a long seeded hostile-host stress run of the processor, and the
-# host-event fuzzer likewise.
+# host-event fuzzer likewise. Last, under ThreadSanitizer in build-tsan/: the processor's tests,
+# among them the host's audio, message and worker threads meeting in it, and the engine's tests.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,3 +25,14 @@ cmake --build "$sanitized" --parallel "$(nproc)" --target StateFuzzer AudioFileF
 
 cd "$sanitized"
 ctest --output-on-failure --parallel 3 --label-regex sanitizers --no-label-summary
+
+echo "PASS: sanitized stage"
+
+echo "Building the processor and engine tests under ThreadSanitizer (build-tsan/)"
+tsan="$root/build-tsan"
+CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWOBBLETON_THREAD_SANITIZER=ON -DWOBBLETON_BUILD_BENCH=OFF -DWOBBLETON_BUILD_TOOLS=OFF
+cmake --build "$tsan" --parallel "$(nproc)" --target wobbleton_tests wobbleton_engine_tests
+
+cd "$tsan"
+ctest --output-on-failure --parallel 2 --label-regex thread-sanitizer --no-label-summary

@@ -13,6 +13,15 @@ long allocation_counter::allocationsOnThisThread() noexcept
     return allocations;
 }
 
+// ThreadSanitizer brings allocation functions of its own, which must stay: in that build nothing is
+// counted, and the test that counts is left out of it (tests/CMakeLists.txt).
+#if defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define WOBBLETON_KEEP_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
+
+#ifndef WOBBLETON_KEEP_SANITIZER_ALLOCATOR
 // Replacements of the global allocation functions: plain malloc and free, plus a count. The array
 // forms and the nothrow forms of the standard library call these.
 void* operator new (std::size_t size)
@@ -32,3 +41,4 @@ void operator delete (void* memory, std::size_t) noexcept
 {
     std::free (memory);
 }
+#endif
