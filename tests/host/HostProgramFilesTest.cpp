@@ -363,7 +363,12 @@ INSTANTIATE_TEST_SUITE_P (OutputsThatAreInputsOrNotFiles, HostProgramRefuses, ::
     Refusal { "state_output_is_a_device", nothing(), { "--save-state", "/dev/null", "@in.wav", "@out.wav" }, "it is a device", "/dev/null" },
     Refusal { "output_is_a_fifo", fifo ("pipe.wav"), { "@in.wav", "@pipe.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "output_is_a_broken_symlink", symbolicLink ("gone.wav", "dangling.wav"), { "@in.wav", "@dangling.wav" }, "symbolic link to a file that does not exist", "@dangling.wav" },
-    Refusal { "state_output_folder_missing", nothing(), { "--save-state", "@missing/s.state", "@in.wav", "@out.wav" }, "its folder does not exist", "@missing/s.state" }),
+    Refusal { "state_output_folder_missing", nothing(), { "--save-state", "@missing/s.state", "@in.wav", "@out.wav" }, "its folder does not exist", "@missing/s.state" },
+    // The file system takes names of at most 255 bytes.
+    Refusal { "output_name_of_256_bytes", nothing(), { "@in.wav", "@" + std::string (252, 'a') + ".wav" },
+              "its name is 256 bytes long; the file system takes at most 255", "@" + std::string (252, 'a') + ".wav" },
+    Refusal { "preset_output_name_of_300_bytes", nothing(), { "--save-preset", "@" + std::string (294, 'p') + ".twbnp", "@in.wav", "@out.wav" },
+              "its name is 300 bytes long; the file system takes at most 255", "@" + std::string (294, 'p') + ".twbnp" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // A state or preset that would load nothing, or the wrong thing, is refused before anything is
