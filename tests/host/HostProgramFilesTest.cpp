@@ -378,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::te
     Refusal { "state_empty", emptyFile ("s.state"), { "--state", "@s.state", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@s.state" },
     Refusal { "state_cut_short", stateFile ("s.state", [] { return stateChunk (hostStateText()).substr (0, 2000); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
               "is not a host state of this format: not well-formed XML", "@s.state" },
-    Refusal { "state_given_a_preset_file", stateFile ("p.twbnp", [] { return presetText(); }), { "--state", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@p.twbnp" },
+    Refusal { "state_given_a_preset_file", stateFile ("p.twbnp", [] { return presetText(); }), { "--state", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a host state of this format: it is a preset file; --preset takes it", "@p.twbnp" },
     Refusal { "state_holding_a_preset", stateFile ("s.state", [] { return stateChunk (presetText()); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
               "is not a host state of this format: it is a preset, not a host state", "@s.state" },
     Refusal { "state_of_another_product", stateFile ("s.state", [] { return stateChunk (replaced (hostStateText(), BrenvikWobbletonAudioProcessor::productIdentifier().toStdString(), "com.example.other")); }),
@@ -394,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::te
     Refusal { "preset_given_a_host_state", stateFile ("s.xml", [] { return hostStateText(); }), { "--preset", "@s.xml", "@in.wav", "@out.wav" },
               "is not a preset of this format: it is a host state, not a preset", "@s.xml" },
     Refusal { "preset_given_a_state_chunk", stateFile ("s.state", [] { return stateChunk (hostStateText()); }), { "--preset", "@s.state", "@in.wav", "@out.wav" },
-              "is not a preset of this format: not well-formed XML", "@s.state" },
+              "is not a preset of this format: it is a host state, as --save-state writes it; --state takes it", "@s.state" },
     Refusal { "preset_empty", emptyFile ("p.twbnp"), { "--preset", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a preset of this format: the document is empty", "@p.twbnp" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
