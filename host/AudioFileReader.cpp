@@ -1,6 +1,7 @@
 #include "host/AudioFileReader.h"
 
 #include "host/FileChecks.h"
+#include "host/StatedLength.h"
 
 #include <sndfile.h>
 
@@ -43,26 +44,6 @@ std::optional<juce::uint32> declaredWavSampleRate (int descriptor)
     return {};
 }
 
-// The number of sample frames a WAV data chunk declares when it is longer than the file: libsndfile
-// reads only what is there and notes the declared size in its log ("data : 2000 (should be 200)").
-std::optional<juce::int64> declaredFramesBeyondTheFile (SNDFILE* file)
-{
-    char log[16384] {};
-    sf_command (file, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
-
-    juce::int64 declaredBytes = -1, blockAlign = -1;
-    for (const auto& line : juce::StringArray::fromLines (log))
-    {
-        const auto trimmed = line.trim();
-        if (trimmed.startsWith ("data :") && trimmed.contains ("(should be"))
-            declaredBytes = trimmed.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-        else if (trimmed.startsWith ("Block Align"))
-            blockAlign = trimmed.fromFirstOccurrenceOf (":", false, false).trim().getLargeIntValue();
-    }
-    if (declaredBytes <= 0 || blockAlign <= 0)
-        return {};
-    return declaredBytes / blockAlign;
-}
 } // namespace
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, juce::String& error)
@@ -93,8 +74,8 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
     reader->headerLength_ = reader->expectedLength_;
-    if (const auto declared = declaredFramesBeyondTheFile (handle); declared.has_value() && *declared > reader->headerLength_.value_or (0))
-        reader->headerLength_ = declared;
+    if (const auto stated = StatedLength::read (handle, descriptor, info.format, info.channels); stated.has_value() && *stated > reader->headerLength_.value_or (0))
+        reader->headerLength_ = stated;
 
     if (info.channels < 1 || info.channels > 2)
     {
@@ -171,4 +152,14 @@ std::optional<juce::String> AudioFileReader::describeShortfall() const
         return {};
     return FileChecks::quoted (source_) + " ends after " + juce::String (delivered_) + " samples, though its header says "
          + juce::String (*headerLength_);
+}
+
+std::optional<juce::String> AudioFileReader::describeNothingRead() const
+{
+    if (! ended_ || delivered_ > 0)
+        return {};
+    auto description = FileChecks::quoted (source_) + " holds no sample that could be read";
+    if (headerLength_.value_or (0) > 0)
+        description << ", though its header says " << juce::String (*headerLength_);
+    return description;
 }

@@ -11,7 +11,8 @@ struct sf_private_tag;
 // extensible, W64 and RF64), AIFF, FLAC and whatever else libsndfile reads, mono or stereo.
 // Headers libsndfile cannot make sense of are refused; a file that ends before its header says
 // (cut short before or while it is read) gives the samples that are there and no more, and says
-// so through describeShortfall(). Samples that are not finite numbers (NaN,
+// so through describeShortfall(), with the length the header states in any format that states
+// one (StatedLength). Samples that are not finite numbers (NaN,
 // infinity, from a broken float file) are read as silence.
 class AudioFileReader : public SampleSource
 {
@@ -32,6 +33,10 @@ public:
     // Once it has ended: when it held fewer samples than its header promised, a line giving both
     // counts ("'in.wav' ends after 100 samples, though its header says 1000").
     std::optional<juce::String> describeShortfall() const;
+
+    // Once it has ended: when not one sample could be read from it (an empty file, a stream
+    // broken before its first sample), a line saying so, with what the header promised if it did.
+    std::optional<juce::String> describeNothingRead() const;
 
 private:
     static constexpr int chunkLength = 8192; // samples per channel read from the file at once

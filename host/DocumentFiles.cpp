@@ -61,12 +61,35 @@ juce::String whyNotApplicable (const juce::XmlElement& document, Kind wanted)
     return {};
 }
 
+// A host state and a preset are easily given to the wrong option: the one is the framework's
+// binary envelope around the XML, the other plain XML, so each fails the other's reader before
+// its kind is seen. Says which option takes the file, or nothing when it is neither.
+juce::String whichOptionTakes (const juce::MemoryBlock& bytes, Kind wanted)
+{
+    if (wanted == Kind::preset)
+    {
+        const auto asChunk = StateDocumentReader::readChunk (bytes.getData(), (int) bytes.getSize());
+        if (asChunk.document != nullptr && whyNotApplicable (*asChunk.document, Kind::hostState).isEmpty())
+            return "it is a host state, as --save-state writes it; --state takes it";
+    }
+    else if (wanted == Kind::hostState)
+    {
+        const auto asText = StateDocumentReader::readBytes (bytes.getData(), bytes.getSize());
+        if (asText.document != nullptr && whyNotApplicable (*asText.document, Kind::preset).isEmpty())
+            return "it is a preset file; --preset takes it";
+    }
+    return {};
+}
+
 // The document read, when it is one of the wanted kind; otherwise nothing, with error filled.
-std::unique_ptr<juce::XmlElement> applicable (StateDocumentReader::Result read, Kind wanted, const juce::File& file, juce::String& error)
+std::unique_ptr<juce::XmlElement> applicable (StateDocumentReader::Result read, Kind wanted, const juce::MemoryBlock& bytes,
+                                              const juce::File& file, juce::String& error)
 {
     auto reason = read.error;
     if (read.document != nullptr)
         reason = whyNotApplicable (*read.document, wanted);
+    else if (const auto otherOption = whichOptionTakes (bytes, wanted); otherOption.isNotEmpty())
+        reason = otherOption;
     if (reason.isEmpty())
         return std::move (read.document);
 
@@ -79,7 +102,7 @@ std::optional<juce::MemoryBlock> DocumentFiles::readState (const juce::File& fil
 {
     auto chunk = FileChecks::readDocumentFile (file, "the state file", error);
     if (! chunk.has_value()
-        || applicable (StateDocumentReader::readChunk (chunk->getData(), (int) chunk->getSize()), Kind::hostState, file, error) == nullptr)
+        || applicable (StateDocumentReader::readChunk (chunk->getData(), (int) chunk->getSize()), Kind::hostState, *chunk, file, error) == nullptr)
         return {};
     return chunk;
 }
@@ -89,5 +112,5 @@ std::unique_ptr<juce::XmlElement> DocumentFiles::readPreset (const juce::File& f
     const auto bytes = FileChecks::readDocumentFile (file, "the preset file", error);
     if (! bytes.has_value())
         return {};
-    return applicable (StateDocumentReader::readBytes (bytes->getData(), bytes->getSize()), Kind::preset, file, error);
+    return applicable (StateDocumentReader::readBytes (bytes->getData(), bytes->getSize()), Kind::preset, *bytes, file, error);
 }

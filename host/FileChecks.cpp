@@ -53,6 +53,19 @@ juce::String whyNotReplaceable (const juce::File& resolved, const struct stat& s
     return {};
 }
 
+// Why a path the system called too long is so: a name longer than its folder's file system takes
+// (255 bytes on most), or the whole path.
+juce::String whyTooLong (const juce::File& file)
+{
+    const auto nameBytes = (long) file.getFileName().getNumBytesAsUTF8();
+    auto limit = ::pathconf (file.getParentDirectory().getFullPathName().toRawUTF8(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = NAME_MAX;
+    if (nameBytes > limit)
+        return "its name is " + juce::String (nameBytes) + " bytes long; the file system takes at most " + juce::String (limit);
+    return systemReason (ENAMETOOLONG);
+}
+
 std::optional<juce::File> realPath (const juce::File& file)
 {
     char resolved[PATH_MAX];
@@ -167,6 +180,11 @@ std::optional<FileChecks::OutputTarget> FileChecks::resolveOutput (const juce::F
     struct stat link {};
     if (::lstat (path, &link) != 0)
     {
+        if (errno == ENAMETOOLONG)
+        {
+            error = "cannot write " + quoted (file) + ": " + whyTooLong (file);
+            return {};
+        }
         const auto missing = errno == ENOENT;
         const auto folder = realPath (file.getParentDirectory());
         if (! missing || ! folder.has_value() || ! folder->isDirectory())

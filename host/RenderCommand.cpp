@@ -103,6 +103,14 @@ bool RenderCommand::run (const CommandLine& commandLine, std::ostream& report, s
     if (! result.has_value() || ! writer->finish (error))
         return false;
 
+    // The tail alone would look like a render: an input with nothing to read is refused instead.
+    if (fileReader != nullptr)
+        if (const auto nothingRead = fileReader->describeNothingRead())
+        {
+            error = *nothingRead;
+            return false;
+        }
+
     size_t next = 1;
     if (commandLine.saveStateFile != juce::File()
         && ! temporaries.write (slots[next++], result->stateChunk.getData(), result->stateChunk.getSize(), error))

@@ -1,5 +1,9 @@
 #include "standalone/WobbletonStandaloneApplication.h"
 
+#include "standalone/DisplayAvailability.h"
+
+#include <iostream>
+
 namespace Tavlen
 {
 WobbletonStandaloneApplication::WobbletonStandaloneApplication()
@@ -24,6 +28,14 @@ const juce::String WobbletonStandaloneApplication::getApplicationVersion()
 
 void WobbletonStandaloneApplication::initialise (const juce::String&)
 {
+    if (const auto problem = DisplayAvailability::whyNoDisplay(); problem.isNotEmpty())
+    {
+        std::cerr << getApplicationName() << ": " << problem << std::endl;
+        setApplicationReturnValue (1);
+        quit();
+        return;
+    }
+
     mainWindow = std::make_unique<WobbletonStandaloneWindow> (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),

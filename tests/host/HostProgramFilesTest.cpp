@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -142,6 +143,7 @@ class HostProgramRefuses : public HostProgramFiles, public ::testing::WithParamI
 public:
     using HostProgramFiles::path;
     using HostProgramFiles::put;
+    using HostProgramFiles::writeWithLibsndfile;
 };
 
 wav::Bytes withFormat (const wav::Format& format, const wav::Bytes& samples = wav::pcm16 ({ 1, 2, 3, 4 }))
@@ -192,6 +194,20 @@ auto sparseFile (const char* name, off_t size)
         const auto& self = static_cast<const HostProgramRefuses&> (test);
         self.put (name, "<");
         ASSERT_EQ (::truncate (self.path (name).c_str(), size), 0);
+    };
+}
+
+// A file libsndfile writes, of that many frames of a steady tone, cut to a fraction of its bytes.
+auto cutAudioFile (const char* name, int format, int frames, double keptFraction)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        std::vector<float> stereo;
+        for (int i = 0; i < 2 * frames; ++i)
+            stereo.push_back (0.25f * std::sin ((float) (i / 2) * 0.05f));
+        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, 2, 44100, stereo));
+        ASSERT_EQ (::truncate (self.path (name).c_str(), (off_t) ((double) juce::File (self.path (name)).getSize() * keptFraction)), 0);
     };
 }
 
@@ -314,6 +330,13 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
               { "@x.wav", "@out.wav" }, "is not a WAV file", "@x.wav" },
     Refusal { "huge_smpl_before_data", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("smpl", std::string (36, '\0'), 0x7FFFFFF0u), wav::chunk ("data", wav::pcm16 ({ 1 })) })),
               { "@x.wav", "@out.wav" }, "is not a WAV file", "@x.wav" },
+    // Not a render of silence: no sample could be read from these.
+    Refusal { "ogg_vorbis_cut_to_80_percent", cutAudioFile ("cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 0.8), { "@cut.ogg", "@out.wav" },
+              "holds no sample that could be read", "@cut.ogg" },
+    Refusal { "wav_without_samples", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "") })), { "@x.wav", "@out.wav" },
+              "holds no sample that could be read", "@x.wav" },
+    Refusal { "wav_cut_before_its_first_sample", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "", 2000) })), { "@x.wav", "@out.wav" },
+              "holds no sample that could be read, though its header says 1000", "@x.wav" },
     Refusal { "input_is_a_fifo", fifo ("pipe.wav"), { "@pipe.wav", "@out.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "input_is_a_device", nothing(), { "/dev/zero", "@out.wav" }, "it is a device, not a regular file", "/dev/zero" },
     Refusal { "state_file_is_a_fifo", fifo ("pipe.state"), { "--state", "@pipe.state", "@in.wav", "@out.wav" }, "cannot read the state file", "@pipe.state" },
@@ -340,7 +363,12 @@ INSTANTIATE_TEST_SUITE_P (OutputsThatAreInputsOrNotFiles, HostProgramRefuses, ::
     Refusal { "state_output_is_a_device", nothing(), { "--save-state", "/dev/null", "@in.wav", "@out.wav" }, "it is a device", "/dev/null" },
     Refusal { "output_is_a_fifo", fifo ("pipe.wav"), { "@in.wav", "@pipe.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "output_is_a_broken_symlink", symbolicLink ("gone.wav", "dangling.wav"), { "@in.wav", "@dangling.wav" }, "symbolic link to a file that does not exist", "@dangling.wav" },
-    Refusal { "state_output_folder_missing", nothing(), { "--save-state", "@missing/s.state", "@in.wav", "@out.wav" }, "its folder does not exist", "@missing/s.state" }),
+    Refusal { "state_output_folder_missing", nothing(), { "--save-state", "@missing/s.state", "@in.wav", "@out.wav" }, "its folder does not exist", "@missing/s.state" },
+    // The file system takes names of at most 255 bytes.
+    Refusal { "output_name_of_256_bytes", nothing(), { "@in.wav", "@" + std::string (252, 'a') + ".wav" },
+              "its name is 256 bytes long; the file system takes at most 255", "@" + std::string (252, 'a') + ".wav" },
+    Refusal { "preset_output_name_of_300_bytes", nothing(), { "--save-preset", "@" + std::string (294, 'p') + ".twbnp", "@in.wav", "@out.wav" },
+              "its name is 300 bytes long; the file system takes at most 255", "@" + std::string (294, 'p') + ".twbnp" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // A state or preset that would load nothing, or the wrong thing, is refused before anything is
@@ -350,7 +378,7 @@ INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::te
     Refusal { "state_empty", emptyFile ("s.state"), { "--state", "@s.state", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@s.state" },
     Refusal { "state_cut_short", stateFile ("s.state", [] { return stateChunk (hostStateText()).substr (0, 2000); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
               "is not a host state of this format: not well-formed XML", "@s.state" },
-    Refusal { "state_given_a_preset_file", stateFile ("p.twbnp", [] { return presetText(); }), { "--state", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a host state of this format: not a state chunk", "@p.twbnp" },
+    Refusal { "state_given_a_preset_file", stateFile ("p.twbnp", [] { return presetText(); }), { "--state", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a host state of this format: it is a preset file; --preset takes it", "@p.twbnp" },
     Refusal { "state_holding_a_preset", stateFile ("s.state", [] { return stateChunk (presetText()); }), { "--state", "@s.state", "@in.wav", "@out.wav" },
               "is not a host state of this format: it is a preset, not a host state", "@s.state" },
     Refusal { "state_of_another_product", stateFile ("s.state", [] { return stateChunk (replaced (hostStateText(), BrenvikWobbletonAudioProcessor::productIdentifier().toStdString(), "com.example.other")); }),
@@ -366,7 +394,7 @@ INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::te
     Refusal { "preset_given_a_host_state", stateFile ("s.xml", [] { return hostStateText(); }), { "--preset", "@s.xml", "@in.wav", "@out.wav" },
               "is not a preset of this format: it is a host state, not a preset", "@s.xml" },
     Refusal { "preset_given_a_state_chunk", stateFile ("s.state", [] { return stateChunk (hostStateText()); }), { "--preset", "@s.state", "@in.wav", "@out.wav" },
-              "is not a preset of this format: not well-formed XML", "@s.state" },
+              "is not a preset of this format: it is a host state, as --save-state writes it; --state takes it", "@s.state" },
     Refusal { "preset_empty", emptyFile ("p.twbnp"), { "--preset", "@p.twbnp", "@in.wav", "@out.wav" }, "is not a preset of this format: the document is empty", "@p.twbnp" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
@@ -729,6 +757,69 @@ TEST_F (HostProgramFiles, AnInputThatEndsEarlyIsRenderedWithAWarning)
     ASSERT_EQ (whole.exitCode, 0) << whole.output;
     EXPECT_EQ (whole.output.find ("warning"), std::string::npos) << whole.output;
 }
+
+// Every format whose header states a length gets the same warning as a cut WAV when the file ends
+// sooner, with both counts: libsndfile shortens the length it reports, but what the header said
+// is still there to read. The file holds 2000 frames until it is cut to about half its bytes.
+namespace
+{
+struct CutFile
+{
+    const char* name;
+    int format;
+    int channels;
+    int bytesPerFrame;
+};
+
+std::ostream& operator<< (std::ostream& stream, const CutFile& cutFile) { return stream << cutFile.name; }
+
+class HostProgramCutFiles : public HostProgramFiles, public ::testing::WithParamInterface<CutFile>
+{
+};
+} // namespace
+
+TEST_P (HostProgramCutFiles, RenderWhatTheyHoldWithAWarningGivingBothCounts)
+{
+    const auto& cut = GetParam();
+    std::vector<float> input;
+    for (int i = 0; i < 2000 * cut.channels; ++i)
+        input.push_back ((float) ((i * 37) % 200 - 100) / 128.0f); // exact in 8 and 16 bits
+
+    const auto name = juce::String ("cut.") + cut.name;
+    ASSERT_TRUE (writeWithLibsndfile (path (name), cut.format, cut.channels, 44100, input));
+    ASSERT_EQ (::truncate (path (name).c_str(), folder_.getChildFile (name).getSize() - 1000 * cut.bytesPerFrame), 0);
+    const auto held = readAudio (path (name));
+    ASSERT_TRUE (held.has_value());
+    const auto heldFrames = held->interleaved.size() / (size_t) cut.channels;
+    ASSERT_GT (heldFrames, 900u);
+    ASSERT_LT (heldFrames, 2000u);
+
+    const auto result = ProgramProcess::run (program, { "--host-bypass", path (name), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    EXPECT_NE (result.output.find ("brenvik-wobbleton: warning: '" + path (name) + "' ends after " + std::to_string (heldFrames)
+                                   + " samples, though its header says 2000"),
+               std::string::npos)
+        << result.output;
+
+    const auto audio = readAudio (path ("out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    EXPECT_EQ (audio->interleaved, held->interleaved);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutFiles, ::testing::Values (
+    CutFile { "aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 8 },
+    CutFile { "w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 2, 6 },
+    CutFile { "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "mpc2k", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "mat4", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "mat5", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 2, 4 },
+    CutFile { "svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 1 }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 // A FLAC stream that does not say its length (as one written to a pipe) is written as a float WAV
 // that could have grown past 4 GB as RF64 instead of being refused at the end; at this size it is
