@@ -1,7 +1,8 @@
 // The audio callback allocates nothing once the processor is prepared: every block size up to the
 // prepared one, every channel arrangement, every setting, tempo sync with a play head whose tempo
 // changes, and on/off crossfades. Only a block longer than any prepared one may grow the buffers.
-// Nor does the audio thread lock, also where a host delivers automation on it.
+// Nor does the audio thread lock, also where a host delivers automation on it and while another
+// thread loads states and switches programs.
 #include "processor/BrenvikWobbletonAudioProcessor.h"
 
 #include "AllocationCounterForProcessor.h"
@@ -203,6 +204,27 @@ TEST (ProcessorAllocation, AudioThreadAutomatingEveryParameterNeitherLocksNorAll
         long allocations = 0, locks = 0;
         std::vector<int> lockingParameters;
 
+        // Meanwhile the message thread loads states and switches programs, as a host and the
+        // window do: the audio thread still neither waits for them nor locks.
+        juce::MemoryBlock states[2];
+        processor.getStateInformation (states[0]);
+        {
+            BrenvikWobbletonAudioProcessor other;
+            other.programs_[3].values[1][11] = 0.25f;
+            other.programs_[3].activeChannel = 1;
+            other.currentProgram_ = 3;
+            other.getStateInformation (states[1]);
+        }
+        std::atomic<bool> audioRunning { true };
+        std::thread loadingThread ([&] {
+            for (int load = 0; audioRunning; ++load)
+            {
+                const auto& state = states[load % 2];
+                processor.setStateInformation (state.getData(), (int) state.getSize());
+                processor.setCurrentProgram (load % BrenvikWobbletonAudioProcessor::numPrograms);
+            }
+        });
+
         // The host's audio thread: before each block it moves the tempo and changes one parameter,
         // as a host delivering automation there does: the parameter takes the value, then its
         // listener (the processor) hears of it. Every parameter, switches included, goes through
@@ -231,14 +253,22 @@ TEST (ProcessorAllocation, AudioThreadAutomatingEveryParameterNeitherLocksNorAll
                 const auto locksOfChange = locksOnThisThread() - locksBefore;
                 if (locksOfChange != 0)
                     lockingParameters.push_back (index);
-
-                processor.processBlock (buffer, midi);
-
                 allocations += allocationsOnThisThread() - allocationsBefore;
-                locks += locksOnThisThread() - locksBefore;
+                locks += locksOfChange;
+
+                // The block runs under the callback lock, as the plug-in clients hold it; that
+                // lock is the framework's, taken outside what is counted.
+                const juce::ScopedLock callbackLock (processor.getCallbackLock());
+                const auto allocationsBeforeBlock = allocationsOnThisThread();
+                const auto locksBeforeBlock = locksOnThisThread();
+                processor.processBlock (buffer, midi);
+                allocations += allocationsOnThisThread() - allocationsBeforeBlock;
+                locks += locksOnThisThread() - locksBeforeBlock;
             }
+            audioRunning = false;
         });
         audioThread.join();
+        loadingThread.join();
 
         EXPECT_EQ (allocations, 0);
         EXPECT_EQ (locks, 0);
