@@ -76,10 +76,14 @@ void AudioDeviceSettingsPanel::updateAllControls()
 {
     // An empty list may only mean that the server was not running at the last scan, and a
     // stopped device means that it went away since: the lists are read again, for a stopped
-    // device only once the messages it queued have run.
-    if (hasStopped (setup.manager->getCurrentAudioDevice()))
+    // device only once the messages it queued have run. A device still open over empty lists is
+    // one whose server went away before it noticed (a list opened at that moment): it is about to
+    // stop, and scanning again before its messages have run aborts in the JACK library just the same.
+    auto* device = setup.manager->getCurrentAudioDevice();
+
+    if (hasStopped (device))
         retireStoppedDeviceSoon();
-    else if (type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty())
+    else if (device == nullptr && type.getDeviceNames (false).isEmpty() && type.getDeviceNames (true).isEmpty())
         type.scanForDevices();
 
     updateOutputsComboBox();

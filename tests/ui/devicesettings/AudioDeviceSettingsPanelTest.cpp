@@ -440,27 +440,6 @@ TEST (AudioDeviceSettingsPanel, ResetAndControlPanelReopenTheDevice)
     }
 }
 
-namespace
-{
-// Stands in for the message box: the box cannot be shown without a display, so the request
-// is caught where the framework asks the look-and-feel to make the window.
-struct AlertRequest
-{
-    juce::String title, message;
-    juce::MessageBoxIconType icon;
-};
-
-struct AlertCatchingLookAndFeel : public juce::LookAndFeel_V4
-{
-    juce::AlertWindow* createAlertWindow (const juce::String& title, const juce::String& message, const juce::String&,
-                                          const juce::String&, const juce::String&, juce::MessageBoxIconType icon, int,
-                                          juce::Component*) override
-    {
-        throw AlertRequest { title, message, icon };
-    }
-};
-} // namespace
-
 TEST (AudioDeviceSettingsPanel, ADeviceThatCannotBeOpenedIsReportedWithTheManagersError)
 {
     auto type = makeStandardType();

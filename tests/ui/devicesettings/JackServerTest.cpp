@@ -61,6 +61,13 @@ public:
 
     bool started() const { return pid > 0; }
 
+    // Asks the server to shut down and returns at once; stop() waits for it.
+    void askToStop()
+    {
+        if (pid > 0)
+            ::kill (pid, SIGTERM);
+    }
+
     // Stops as a server stops that its user shuts down (killed at once after 5 s).
     void stop()
     {
@@ -284,4 +291,168 @@ TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnect
 
     manager.removeAudioCallback (&counter);
     selector.setLookAndFeel (nullptr);
+}
+
+namespace
+{
+// What the user does in a device box right after the server went away.
+enum class Gesture
+{
+    openList,            // the list is read again before it opens
+    chooseNone,          // the box had the running device chosen
+    chooseListedDevice   // the box had none chosen; its first item ("system" while it is still listed)
+};
+
+// How soon after the server was asked to shut down.
+enum class Moment
+{
+    serverStopping,  // at once: the server may still be there
+    serverGone,      // its process has exited
+    deviceStopped,   // the device has stopped; nothing it queued for the message thread has run
+    shortlyAfter     // the device has stopped and the message loop has run for a few milliseconds
+};
+
+struct LateGesture
+{
+    const char* caption;
+    Gesture gesture;
+    Moment moment;
+};
+
+juce::String describe (const LateGesture& c)
+{
+    const char* gestures[] = { "open the list", "choose none", "choose the listed device" };
+    const char* moments[] = { "as the server stops", "once it is gone", "once the device stopped", "shortly after" };
+    return juce::String (c.caption) + ": " + gestures[(int) c.gesture] + ", " + moments[(int) c.moment];
+}
+
+bool deviceStopped (juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    return device == nullptr || ! device->isOpen();
+}
+
+void waitWithoutMessagesUntilStopped (juce::AudioDeviceManager& manager)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+    while (! deviceStopped (manager) && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (1);
+}
+
+// A server that has just come back may refuse the device's client for a moment.
+juce::String reopenSystemDevice (juce::AudioDeviceManager& manager)
+{
+    auto error = openSystemDevice (manager);
+    for (int i = 0; i < 20 && error.isNotEmpty(); ++i)
+    {
+        juce::Thread::sleep (100);
+        error = openSystemDevice (manager);
+    }
+    return error;
+}
+} // namespace
+
+// Every gesture that reads the device lists or chooses a device, made as the server stops and
+// before or just after the stopped device's own messages have run. Which comes first is a
+// matter of timing, so each is made a few times, each time on a freshly started server.
+TEST_F (JackServer, ChoosingADeviceOrOpeningAListRightAfterTheServerStopsShowsThatItIsGone)
+{
+    // As the server stops, a client opened by the gesture may wait for it for seconds: only the
+    // two that read the lists then.
+    std::vector<LateGesture> cases { { "Output", Gesture::openList, Moment::serverStopping },
+                                     { "Output", Gesture::chooseNone, Moment::serverStopping } };
+    for (const auto moment : { Moment::serverGone, Moment::deviceStopped, Moment::shortlyAfter })
+    {
+        cases.push_back ({ "Output", Gesture::openList, moment });
+        for (const auto* caption : { "Output", "Input" })
+            for (const auto gesture : { Gesture::chooseNone, Gesture::chooseListedDevice })
+                cases.push_back ({ caption, gesture, moment });
+    }
+
+    AlertCatchingLookAndFeel alertCatcher;
+    juce::LookAndFeel::setDefaultLookAndFeel (&alertCatcher);
+    const juce::ScopeGuard restoreLook { [] { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); } };
+    Tavlen::LookAndFeel look;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE ("round " + juce::String (round + 1) + ", " + describe (c));
+
+            if (! server->started())
+            {
+                manager.closeAudioDevice();
+                server->start();
+                ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
+                ASSERT_EQ (reopenSystemDevice (manager), juce::String());
+            }
+
+            // Inputs asked for by number, so that the device still opens with no output device.
+            auto setup = manager.getAudioDeviceSetup();
+            setup.useDefaultInputChannels = false;
+            setup.inputChannels = bits ({ 0, 1 });
+            ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+
+            manager.dispatchPendingMessages();
+            Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
+            selector.setLookAndFeel (&look);
+            selector.setSize (600, 10);
+            auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
+            auto* box = dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (panel, c.caption));
+            ASSERT_NE (box, nullptr);
+
+            if (c.gesture == Gesture::chooseListedDevice)
+            {
+                // The other box keeps the device running.
+                box->setSelectedId (-1, juce::sendNotificationSync);
+                pumpBriefly();
+                ASSERT_FALSE (deviceStopped (manager));
+                ASSERT_EQ (box->getText(), "<< none >>");
+            }
+
+            if (c.moment == Moment::serverStopping)
+            {
+                server->askToStop();
+            }
+            else
+            {
+                server->stop();
+                if (c.moment != Moment::serverGone)
+                    waitWithoutMessagesUntilStopped (manager);
+                if (c.moment == Moment::shortlyAfter)
+                    juce::MessageManager::getInstance()->runDispatchLoopUntil (3);
+            }
+
+            // A device that cannot be opened is reported in a message box.
+            try
+            {
+                switch (c.gesture)
+                {
+                    case Gesture::openList:           box->onListAboutToOpen(); break;
+                    case Gesture::chooseNone:         box->setSelectedId (-1, juce::sendNotificationSync); break;
+                    case Gesture::chooseListedDevice: box->setSelectedId (box->getItemId (0), juce::sendNotificationSync); break;
+                }
+            }
+            catch (const AlertRequest&) {}
+
+            server->stop();
+            pumpUntil ([&] { return manager.getCurrentAudioDevice() == nullptr; });
+            pumpBriefly();
+
+            // A choice made while the server was still there may have found it (and a device
+            // that could not open stops nothing): the lists are read again when one opens.
+            if (c.moment == Moment::serverStopping)
+                box->onListAboutToOpen();
+
+            EXPECT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
+            EXPECT_EQ (comboLabelled (panel, "Input")->getText(), "(JACK server not running)");
+            EXPECT_EQ (captionReading (panel, "Output Channels"), nullptr);
+            EXPECT_EQ (captionReading (panel, "Input Channels"), nullptr);
+            EXPECT_EQ (captionReading (panel, "Sample rate"), nullptr);
+            EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
+
+            selector.setLookAndFeel (nullptr);
+        }
+    }
 }
