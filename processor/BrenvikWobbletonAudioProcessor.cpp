@@ -292,8 +292,22 @@ BrenvikWobbletonAudioProcessor::ScopedTableRewrite::~ScopedTableRewrite()
     auto& program = processor_.programs_[processor_.currentProgram_];
     const auto& parameters = processor_.getParameters();
     for (int i = 0; keptOut != 0; ++i, keptOut >>= 1)
-        if ((keptOut & 1u) != 0)
-            program.values[program.activeChannel][i] = parameters[i]->getValue();
+    {
+        if ((keptOut & 1u) == 0)
+            continue;
+
+        // The gate is open again: a write may land between reading the parameter and storing
+        // it here. Reading it once more tells; the table then keeps the parameter's last value.
+        auto& entry = program.values[program.activeChannel][i];
+        for (auto held = parameters[i]->getValue();;)
+        {
+            entry = held;
+            const auto now = parameters[i]->getValue();
+            if (now == held)
+                break;
+            held = now;
+        }
+    }
 }
 
 void BrenvikWobbletonAudioProcessor::parameterGestureChanged (int, bool) {}
