@@ -313,29 +313,38 @@ TEST_F (ConcurrentHost, AutomationDuringALoadEndsInTheSetThatPlays)
 }
 
 // The note division changed on the message thread again and again while the tempo changes every
-// block: after every block the oscillator runs at the rate of the division that was set then and
-// of that block's tempo. No change is lost to the tempo's own updates.
+// block: after every block that no change overlapped, the oscillator runs at the rate of the
+// division last set and of that block's tempo. No change is lost to the tempo's own updates. (A
+// block during which a change is made may still run at the division before it.)
 TEST_F (ConcurrentHost, ANoteDivisionChangeIsNeverLostToATempoRamp)
 {
     processor.setParameterNotifyingHost (syncOnIndex, 1.0f);
 
-    std::atomic<int> divisionBefore { -1 };
-    const auto divisionAtBlockStart = [&] (Processor& p, int) { divisionBefore = p.rateFreqSync_->getIndex(); };
-    const auto rateOfTheBlock = [&] (Processor& p, int) -> juce::String {
-        const auto divisionAfter = p.rateFreqSync_->getIndex();
+    constexpr int initialDivision = 3;   // the parameter's default, 1/1
+    const auto divisionOfChange = [] (int change) { return change % 2 == 0 ? 16 : 3; };   // 1/32D and 1/1
+    std::atomic<int> changesStarted { 0 }, changesFinished { 0 };
+    int finishedAtBlockStart = 0;   // the audio thread's own
+
+    const auto noteBlockStart = [&] (Processor&, int) { finishedAtBlockStart = changesFinished.load(); };
+    const auto checkBlock = [&] (Processor& p, int) -> juce::String {
+        if (changesStarted.load() != finishedAtBlockStart)
+            return {};   // a change overlapped this block
+
+        const auto division = finishedAtBlockStart == 0 ? initialDivision : divisionOfChange (finishedAtBlockStart - 1);
         const auto rate = AutoVibratoTestProbe::lfoRateHz (p.autoVibrato_);
-        for (const auto division : { divisionBefore.load(), divisionAfter })
-            if (std::abs (rate - rateOfDivision (division, p.hostBpm_)) <= 1.0e-4f * rate)
-                return {};
-        return "at " + juce::String (p.hostBpm_) + " bpm and division " + juce::String (divisionAfter) + " the oscillator ran at "
-               + juce::String (rate) + " Hz instead of " + juce::String (rateOfDivision (divisionAfter, p.hostBpm_));
+        const auto expected = rateOfDivision (division, p.hostBpm_);
+        if (std::abs (rate - expected) <= 1.0e-4f * expected)
+            return {};
+        return "at " + juce::String (p.hostBpm_) + " bpm and division " + juce::String (division) + " the oscillator ran at "
+               + juce::String (rate) + " Hz instead of " + juce::String (expected);
     };
-    HostAudioThread audio (processor, playHead, divisionAtBlockStart, rateOfTheBlock);
+    HostAudioThread audio (processor, playHead, noteBlockStart, checkBlock);
 
     for (int change = 0; change < 3000; ++change)
     {
-        const int division = change % 2 == 0 ? 16 : 3;   // 1/32D and 1/1
-        processor.setParameterNotifyingHost (rateFreqSyncIndex, (float) division / 18.0f);
+        ++changesStarted;
+        processor.setParameterNotifyingHost (rateFreqSyncIndex, (float) divisionOfChange (change) / 18.0f);
+        ++changesFinished;
         audio.waitForBlocks (2);
     }
 
