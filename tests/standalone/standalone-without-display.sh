@@ -12,8 +12,9 @@ set -u
 app=$1 home=$2
 [ -x "$app" ] || { echo "FAIL: no Standalone executable at $app (build target BrenvikWobbleton_Standalone)"; exit 1; }
 
-# A display number with no server behind it.
-free_display=99
+# A display number with no server behind it, far above those xvfb-run -a hands to the tests
+# running beside this one (from 99 up).
+free_display=999
 while [ -e "/tmp/.X11-unix/X$free_display" ] || [ -e "/tmp/.X$free_display-lock" ]; do
     free_display=$((free_display + 1))
 done
