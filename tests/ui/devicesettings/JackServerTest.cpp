@@ -357,10 +357,11 @@ juce::String reopenSystemDevice (juce::AudioDeviceManager& manager)
 // matter of timing, so each is made a few times, each time on a freshly started server.
 TEST_F (JackServer, ChoosingADeviceOrOpeningAListRightAfterTheServerStopsShowsThatItIsGone)
 {
-    // As the server stops, a client opened by the gesture may wait for it for seconds: only the
-    // two that read the lists then.
-    std::vector<LateGesture> cases { { "Output", Gesture::openList, Moment::serverStopping },
-                                     { "Output", Gesture::chooseNone, Moment::serverStopping } };
+    // As the server stops, a client opened by the gesture may wait for it for seconds: only
+    // opening the list then. Closing the device in that moment is left out: the JACK library's
+    // client close may then never return, or leave the library unable to open or use clients
+    // afterwards, whatever the program does around it.
+    std::vector<LateGesture> cases { { "Output", Gesture::openList, Moment::serverStopping } };
     for (const auto moment : { Moment::serverGone, Moment::deviceStopped, Moment::shortlyAfter })
     {
         cases.push_back ({ "Output", Gesture::openList, moment });
