@@ -46,8 +46,10 @@ readonly window_title="Brenvik Wobbleton"
 readonly source_client=wobbleton-probe-source
 readonly sink_client=wobbleton-probe-sink
 
-# A server name no other run uses; the clients find the server through it.
-server="wobbleton-test-$$-$RANDOM"
+# A server name of the tests' own; the clients find the server through it. The same name every
+# run (the JACK tests run one at a time): the JACK library frees the entry of a server that died
+# without unregistering only when a server of the same name starts.
+server="wobbleton-test"
 export JACK_DEFAULT_SERVER=$server JACK_NO_START_SERVER=1 JACK_NO_AUDIO_RESERVATION=1
 
 jackd_pid="" probe_pid="" app_pid=""

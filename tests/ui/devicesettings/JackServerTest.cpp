@@ -1,5 +1,5 @@
 // The device panels on the framework's real JACK device, with a JACK server (dummy backend) that
-// the test starts under a name of its own and then kills under the open device.
+// the test starts under a name of its own and then stops under the open device.
 #include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 
@@ -24,7 +24,10 @@ namespace
 class DummyJackServer
 {
 public:
-    DummyJackServer() : name ("wobbleton-unit-" + juce::String (juce::Random::getSystemRandom().nextInt64()))
+    // One name for every run: the JACK tests run one at a time, and the JACK library frees the
+    // entry of a server that died without unregistering only when a server of the same name
+    // starts. With a new name each run, eight such entries would stop any server from starting.
+    DummyJackServer() : name ("wobbleton-unit-test")
     {
         ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
         ::setenv ("JACK_NO_START_SERVER", "1", 1);
@@ -326,6 +329,11 @@ juce::String describe (const LateGesture& c)
     return juce::String (c.caption) + ": " + gestures[(int) c.gesture] + ", " + moments[(int) c.moment];
 }
 
+void PrintTo (const LateGesture& c, std::ostream* out)
+{
+    *out << describe (c);
+}
+
 bool deviceStopped (juce::AudioDeviceManager& manager)
 {
     auto* device = manager.getCurrentAudioDevice();
@@ -338,24 +346,15 @@ void waitWithoutMessagesUntilStopped (juce::AudioDeviceManager& manager)
     while (! deviceStopped (manager) && juce::Time::getMillisecondCounter() < deadline)
         juce::Thread::sleep (1);
 }
-
-// A server that has just come back may refuse the device's client for a moment.
-juce::String reopenSystemDevice (juce::AudioDeviceManager& manager)
-{
-    auto error = openSystemDevice (manager);
-    for (int i = 0; i < 20 && error.isNotEmpty(); ++i)
-    {
-        juce::Thread::sleep (100);
-        error = openSystemDevice (manager);
-    }
-    return error;
-}
 } // namespace
 
 // Every gesture that reads the device lists or chooses a device, made as the server stops and
 // before or just after the stopped device's own messages have run. Which comes first is a
-// matter of timing, so each is made a few times, each time on a freshly started server.
-TEST_F (JackServer, ChoosingADeviceOrOpeningAListRightAfterTheServerStopsShowsThatItIsGone)
+// matter of timing, so each is made a few times, each time in a process of its own on a freshly
+// started server: the JACK library keeps a client of every device whose server went away and may
+// call into that device again when the process later opens clients on a server started anew,
+// which the program cannot prevent (see the README).
+static std::vector<LateGesture> lateGestures()
 {
     // As the server stops, a client opened by the gesture may wait for it for seconds: only
     // opening the list then. Closing the device in that moment is left out: the JACK library's
@@ -369,91 +368,99 @@ TEST_F (JackServer, ChoosingADeviceOrOpeningAListRightAfterTheServerStopsShowsTh
             for (const auto gesture : { Gesture::chooseNone, Gesture::chooseListedDevice })
                 cases.push_back ({ caption, gesture, moment });
     }
+    return cases;
+}
+
+class JackServerLateGesture : public JackServer,
+                              public ::testing::WithParamInterface<std::tuple<LateGesture, int>>
+{
+};
+
+TEST_P (JackServerLateGesture, ShowsThatTheServerIsGone)
+{
+    const auto& c = std::get<0> (GetParam());
 
     AlertCatchingLookAndFeel alertCatcher;
     juce::LookAndFeel::setDefaultLookAndFeel (&alertCatcher);
     const juce::ScopeGuard restoreLook { [] { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); } };
     Tavlen::LookAndFeel look;
 
-    for (int round = 0; round < 3; ++round)
+    // Inputs asked for by number, so that the device still opens with no output device.
+    auto setup = manager.getAudioDeviceSetup();
+    setup.useDefaultInputChannels = false;
+    setup.inputChannels = bits ({ 0, 1 });
+    ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+
+    manager.dispatchPendingMessages();
+    Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
+    selector.setLookAndFeel (&look);
+    const juce::ScopeGuard releaseLook { [&] { selector.setLookAndFeel (nullptr); } };
+    selector.setSize (600, 10);
+    auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
+    auto* box = dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (panel, c.caption));
+    ASSERT_NE (box, nullptr);
+
+    if (c.gesture == Gesture::chooseListedDevice)
     {
-        for (const auto& c : cases)
+        // The other box keeps the device running.
+        box->setSelectedId (-1, juce::sendNotificationSync);
+        pumpBriefly();
+        ASSERT_FALSE (deviceStopped (manager));
+        ASSERT_EQ (box->getText(), "<< none >>");
+    }
+
+    if (c.moment == Moment::serverStopping)
+    {
+        server->askToStop();
+    }
+    else
+    {
+        server->stop();
+        if (c.moment != Moment::serverGone)
+            waitWithoutMessagesUntilStopped (manager);
+        if (c.moment == Moment::shortlyAfter)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (3);
+    }
+
+    // A device that cannot be opened is reported in a message box.
+    try
+    {
+        switch (c.gesture)
         {
-            SCOPED_TRACE ("round " + juce::String (round + 1) + ", " + describe (c));
-
-            if (! server->started())
-            {
-                manager.closeAudioDevice();
-                server->start();
-                ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
-                ASSERT_EQ (reopenSystemDevice (manager), juce::String());
-            }
-
-            // Inputs asked for by number, so that the device still opens with no output device.
-            auto setup = manager.getAudioDeviceSetup();
-            setup.useDefaultInputChannels = false;
-            setup.inputChannels = bits ({ 0, 1 });
-            ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
-
-            manager.dispatchPendingMessages();
-            Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
-            selector.setLookAndFeel (&look);
-            selector.setSize (600, 10);
-            auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
-            auto* box = dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (panel, c.caption));
-            ASSERT_NE (box, nullptr);
-
-            if (c.gesture == Gesture::chooseListedDevice)
-            {
-                // The other box keeps the device running.
-                box->setSelectedId (-1, juce::sendNotificationSync);
-                pumpBriefly();
-                ASSERT_FALSE (deviceStopped (manager));
-                ASSERT_EQ (box->getText(), "<< none >>");
-            }
-
-            if (c.moment == Moment::serverStopping)
-            {
-                server->askToStop();
-            }
-            else
-            {
-                server->stop();
-                if (c.moment != Moment::serverGone)
-                    waitWithoutMessagesUntilStopped (manager);
-                if (c.moment == Moment::shortlyAfter)
-                    juce::MessageManager::getInstance()->runDispatchLoopUntil (3);
-            }
-
-            // A device that cannot be opened is reported in a message box.
-            try
-            {
-                switch (c.gesture)
-                {
-                    case Gesture::openList:           box->onListAboutToOpen(); break;
-                    case Gesture::chooseNone:         box->setSelectedId (-1, juce::sendNotificationSync); break;
-                    case Gesture::chooseListedDevice: box->setSelectedId (box->getItemId (0), juce::sendNotificationSync); break;
-                }
-            }
-            catch (const AlertRequest&) {}
-
-            server->stop();
-            pumpUntil ([&] { return manager.getCurrentAudioDevice() == nullptr; });
-            pumpBriefly();
-
-            // A choice made while the server was still there may have found it (and a device
-            // that could not open stops nothing): the lists are read again when one opens.
-            if (c.moment == Moment::serverStopping)
-                box->onListAboutToOpen();
-
-            EXPECT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
-            EXPECT_EQ (comboLabelled (panel, "Input")->getText(), "(JACK server not running)");
-            EXPECT_EQ (captionReading (panel, "Output Channels"), nullptr);
-            EXPECT_EQ (captionReading (panel, "Input Channels"), nullptr);
-            EXPECT_EQ (captionReading (panel, "Sample rate"), nullptr);
-            EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
-
-            selector.setLookAndFeel (nullptr);
+            case Gesture::openList:           box->onListAboutToOpen(); break;
+            case Gesture::chooseNone:         box->setSelectedId (-1, juce::sendNotificationSync); break;
+            case Gesture::chooseListedDevice: box->setSelectedId (box->getItemId (0), juce::sendNotificationSync); break;
         }
     }
+    catch (const AlertRequest&) {}
+
+    server->stop();
+    pumpUntil ([&] { return manager.getCurrentAudioDevice() == nullptr; });
+    pumpBriefly();
+
+    // A choice made while the server was still there may have found it (and a device
+    // that could not open stops nothing): the lists are read again when one opens.
+    if (c.moment == Moment::serverStopping)
+        box->onListAboutToOpen();
+
+    EXPECT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
+    EXPECT_EQ (comboLabelled (panel, "Input")->getText(), "(JACK server not running)");
+    EXPECT_EQ (captionReading (panel, "Output Channels"), nullptr);
+    EXPECT_EQ (captionReading (panel, "Input Channels"), nullptr);
+    EXPECT_EQ (captionReading (panel, "Sample rate"), nullptr);
+    EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
 }
+
+// Test names such as "OutputChooseNoneOnceItIsGone_round2".
+static std::string lateGestureName (const ::testing::TestParamInfo<std::tuple<LateGesture, int>>& info)
+{
+    const auto& c = std::get<0> (info.param);
+    const char* gestures[] = { "OpenTheList", "ChooseNone", "ChooseTheListedDevice" };
+    const char* moments[] = { "AsTheServerStops", "OnceItIsGone", "OnceTheDeviceStopped", "ShortlyAfter" };
+    return std::string (c.caption) + gestures[(int) c.gesture] + moments[(int) c.moment]
+           + "_round" + std::to_string (std::get<1> (info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P (ChoosingADeviceOrOpeningAListRightAfterTheServerStops, JackServerLateGesture,
+                          ::testing::Combine (::testing::ValuesIn (lateGestures()), ::testing::Values (1, 2, 3)),
+                          lateGestureName);
