@@ -17,8 +17,9 @@
 // The items are rebuilt from disk at construction, at every mouse press on the combo (before its
 // popup opens) and after every save; between those, changes on disk are not seen.
 //
-// Used of the processor type: getActivePresetPath, setActivePresetPath, presetExtension_, parametersChanged_, presetStateChanged_, applyStateXml, isPresetModified,
-// and juce::AudioProcessor::updateHostDisplay. Preset files are read with StateDocumentReader.
+// Used of the processor type: getActivePresetPath, setActivePresetPath, presetExtension_,
+// parametersChanged_, presetStateChanged_, applyStateXml, isPresetModified, and
+// juce::AudioProcessor::updateHostDisplay. Preset files are read with StateDocumentReader.
 // Used of the editor type: nothing; the pointer is only kept.
 // Callers: the editor's timer (selectPresetByName, refreshModifiedMarker), the A/B switch
 // (selectPresetByName) and the preset menu after a save (refresh, selectPresetByName).

@@ -18,8 +18,8 @@
 //
 // What this file uses of other components:
 // - processor: currentProgram_, programs_ (ProgramSlot::activeChannel), copyChannelValues,
-//   selectActiveSet, getPresetPath, parametersChanged_, presetStateChanged_, and of juce::AudioProcessor getParameters and
-//   updateHostDisplay;
+//   selectActiveSet, getPresetPath, parametersChanged_, presetStateChanged_, and of
+//   juce::AudioProcessor updateHostDisplay;
 // - preset selector (Tavlen::List::Preset): selectPresetByName (const juce::String& presetPath).
 // The editor's timer calls showActiveChannel after a program change or a state load.
 //
