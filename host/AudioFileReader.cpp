@@ -5,10 +5,12 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -44,6 +46,53 @@ std::optional<juce::uint32> declaredWavSampleRate (int descriptor)
     return {};
 }
 
+// The size of a part of a WAV LIST chunk that libsndfile would never finish reading: it takes the
+// size of a part it does not know as a signed 32-bit number, and for a negative one steps back over
+// the part and reads it again, for ever. The parts it knows (labels, notes, texts, the common INFO
+// fields) it reads by their own rules and gets past.
+std::optional<juce::uint32> listPartOfNegativeSize (int descriptor)
+{
+    static constexpr const char* partsLibsndfileKnows[] { "adtl", "INFO", "data", "DISP", "labl", "note", "ltxt", "IART", "ICMT",
+                                                          "ICOP", "ICRD", "IENG", "IGNR", "INAM", "IPRD", "ISBJ", "ISFT", "ISRC", "ITRK" };
+    const auto isKnown = [] (const unsigned char* id)
+    {
+        return std::any_of (std::begin (partsLibsndfileKnows), std::end (partsLibsndfileKnows),
+                            [id] (const char* known) { return std::memcmp (id, known, 4) == 0; });
+    };
+
+    struct stat status {};
+    unsigned char header[12];
+    if (::fstat (descriptor, &status) != 0 || ::pread (descriptor, header, sizeof (header), 0) != (ssize_t) sizeof (header)
+        || (std::memcmp (header, "RIFF", 4) != 0 && std::memcmp (header, "RF64", 4) != 0) || std::memcmp (header + 8, "WAVE", 4) != 0)
+        return {};
+
+    const auto fileSize = (juce::int64) status.st_size;
+    unsigned char chunkHeader[8];
+
+    for (juce::int64 position = 12; position + 8 <= fileSize;)
+    {
+        if (::pread (descriptor, chunkHeader, 8, position) != 8)
+            return {};
+        const auto size = littleEndian32 (chunkHeader + 4);
+
+        if (std::memcmp (chunkHeader, "LIST", 4) == 0)
+        {
+            const auto end = std::min (fileSize, position + 8 + (juce::int64) size);
+            for (auto part = position + 12; part + 8 <= end;)
+            {
+                if (::pread (descriptor, chunkHeader, 8, part) != 8)
+                    return {};
+                const auto partSize = littleEndian32 (chunkHeader + 4);
+                if (partSize >= 0x80000000u && ! isKnown (chunkHeader))
+                    return partSize;
+                part += 8 + (juce::int64) partSize + (partSize & 1);
+            }
+        }
+
+        position += 8 + (juce::int64) size + (size & 1);
+    }
+    return {};
+}
 } // namespace
 
 std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, juce::String& error)
@@ -51,6 +100,14 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     const auto descriptor = FileChecks::openRegularFileForReading (file, error);
     if (descriptor < 0)
         return {};
+
+    if (const auto partSize = listPartOfNegativeSize (descriptor))
+    {
+        error = FileChecks::quoted (file) + " is damaged: a part of its LIST chunk states a size of " + juce::String (*partSize)
+              + " bytes, which libsndfile would never finish reading";
+        ::close (descriptor);
+        return {};
+    }
 
     const auto rate = declaredWavSampleRate (descriptor);
 

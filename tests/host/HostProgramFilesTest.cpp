@@ -337,6 +337,11 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
               "holds no sample that could be read", "@x.wav" },
     Refusal { "wav_cut_before_its_first_sample", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "", 2000) })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read, though its header says 1000", "@x.wav" },
+    // libsndfile would read this LIST part for ever (its size is negative as a signed number).
+    Refusal { "wav_with_a_list_part_of_negative_size",
+              inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("LIST", "adtl" + wav::chunk ("labx", wav::Bytes (8, '\0'), 0xfffffff8u)),
+                                               wav::chunk ("data", wav::pcm16 ({ 0, 1, 2, 3 })) })), { "@x.wav", "@out.wav" },
+              "is damaged: a part of its LIST chunk states a size of 4294967288 bytes, which libsndfile would never finish reading", "@x.wav" },
     Refusal { "input_is_a_fifo", fifo ("pipe.wav"), { "@pipe.wav", "@out.wav" }, "it is a FIFO, not a regular file", "@pipe.wav" },
     Refusal { "input_is_a_device", nothing(), { "/dev/zero", "@out.wav" }, "it is a device, not a regular file", "/dev/zero" },
     Refusal { "state_file_is_a_fifo", fifo ("pipe.state"), { "--state", "@pipe.state", "@in.wav", "@out.wav" }, "cannot read the state file", "@pipe.state" },
