@@ -6,6 +6,7 @@
 #include "host/HostInstance.h"
 
 #include "processor/BrenvikWobbletonAudioProcessor.h"
+#include "processor/StateXmlReader.h"
 
 #include <cmath>
 #include <limits>
@@ -30,17 +31,15 @@ bool loadPreset (BrenvikWobbletonAudioProcessor& processor, const juce::File& fi
     if (document == nullptr)
         return false;
 
-    switch (processor.applyStateXml (document.get(), true))
+    // As the editor does: the set now comes from this file.
+    switch (processor.loadPreset (document.get(), file.getFullPathName()))
     {
-        case 1: report = "loaded"; break;
-        case 4: report = "loaded, written by a newer version"; break;
+        case StateXmlReader::presetLoaded: report = "loaded"; break;
+        case StateXmlReader::presetFromNewerVersion: report = "loaded, written by a newer version"; break;
         default:
             error = FileChecks::quoted (file) + " is not a preset of this format";
             return false;
     }
-
-    // As the editor does after a load: the set now comes from this file.
-    processor.setActivePresetPath (file.getFullPathName());
     return true;
 }
 } // namespace

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <pthread.h>
+
 namespace
 {
 const juce::StringArray noteDivisions { "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T",
@@ -30,6 +32,41 @@ float controlCurve (float x)
 juce::AudioParameterBool* makeSwitch (const char* id, const char* name, bool defaultValue)
 {
     return new juce::AudioParameterBool (juce::ParameterID { id, parameterVersionHint }, name, defaultValue);
+}
+
+// Two readings of one parameter value are the same value (a NaN a host sent is the same as itself).
+bool sameValue (float a, float b)
+{
+    return a == b || (std::isnan (a) && std::isnan (b));
+}
+
+// The notification a thread is sending for one of the processor's own rewrites: the processor's
+// listener hears it as an echo of a change it has already made (table, flags, effect) and passes
+// it over. One slot per thread, read without allocating: a thread_local in a library loaded at run
+// time may allocate at its first use on a thread, and the audio thread reads this too.
+struct OwnNotification
+{
+    const void* processor;
+    int index;
+    float value;
+};
+
+pthread_key_t ownNotificationKey()
+{
+    static const pthread_key_t key = []
+    {
+        pthread_key_t created {};
+        [[maybe_unused]] const auto failed = pthread_key_create (&created, nullptr);
+        jassert (failed == 0);
+        return created;
+    }();
+    return key;
+}
+
+bool isOwnNotification (const void* processor, int index, float value)
+{
+    const auto* own = static_cast<const OwnNotification*> (pthread_getspecific (ownNotificationKey()));
+    return own != nullptr && own->processor == processor && own->index == index && sameValue (own->value, value);
 }
 
 juce::AudioParameterFloat* makeContinuous (const char* id, const char* name, float defaultValue, const char* label,
@@ -67,6 +104,7 @@ BrenvikWobbletonAudioProcessor::BrenvikWobbletonAudioProcessor()
     addParameterWithRecord (syncOn_ = makeSwitch ("BWbt_001200", "syncOn", false));
 
     initFactoryPrograms();
+    ownNotificationKey();   // made here, on the thread that creates the processor
 }
 
 BrenvikWobbletonAudioProcessor::~BrenvikWobbletonAudioProcessor()
@@ -84,6 +122,8 @@ void BrenvikWobbletonAudioProcessor::addParameterWithRecord (juce::AudioProcesso
 
 //==============================================================================
 const juce::String BrenvikWobbletonAudioProcessor::getName() const { return "Brenvik Wobbleton"; }
+// Nothing to release: the effect keeps its buffers for the processor's life (preparing again
+// reallocates only what a new rate or a longer block needs), so a load meets nothing here.
 void BrenvikWobbletonAudioProcessor::releaseResources() {}
 double BrenvikWobbletonAudioProcessor::getTailLengthSeconds() const { return tailLengthSeconds(); }
 
@@ -114,6 +154,10 @@ bool BrenvikWobbletonAudioProcessor::isBusesLayoutSupported (const BusesLayout& 
 //==============================================================================
 void BrenvikWobbletonAudioProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // A host may prepare on one thread while another loads a state or switches programs, which
+    // resets the effect: one at a time.
+    const juce::ScopedLock effectLock (effectLock_);
+
     // A rate or block size no host means (0, negative, not finite, absurd) would size the delay
     // lines wrongly: the effect then stays unprepared, passing the input through, until a sane
     // preparation.
@@ -248,6 +292,7 @@ void BrenvikWobbletonAudioProcessor::syncAllParamsToDsp()
 
 void BrenvikWobbletonAudioProcessor::resyncIfPrepared()
 {
+    const juce::ScopedLock effectLock (effectLock_);
     if (isPrepared_)
         syncAllParamsToDsp();
 }
@@ -258,12 +303,20 @@ void BrenvikWobbletonAudioProcessor::parameterValueChanged (int parameterIndex, 
     if (parameterIndex < 0 || parameterIndex >= parameterRecords_.size())
         return;
 
+    // The host hearing of a rewrite this processor has already made.
+    if (isOwnNotification (this, parameterIndex, newValue))
+        return;
+
+    takeParameterChange (parameterIndex, newValue);
+}
+
+void BrenvikWobbletonAudioProcessor::takeParameterChange (int parameterIndex, float newValue)
+{
     // Any thread, no lock: into the program and set that play, unless another thread is
     // rewriting the table, which then brings this parameter up to date itself.
     if (tableGate_.tryEnter (parameterIndex))
     {
-        auto& program = programs_[currentProgram_];
-        program.values[program.activeChannel][parameterIndex] = newValue;
+        settleEntry (parameterIndex, newValue, heldFormOf (parameterIndex, newValue));
         tableGate_.leave();
     }
 
@@ -275,10 +328,92 @@ void BrenvikWobbletonAudioProcessor::parameterValueChanged (int parameterIndex, 
     presetStateChanged_ = true;
 }
 
+// The framework stores a parameter's value before it calls the listeners, so the calls of two
+// threads may arrive in the other order than their values: the older value would be stored last.
+// Reading the parameter after the store tells. The table keeps the value as sent while the
+// parameter still holds it, and what the parameter holds otherwise (its own writer's call,
+// arriving later, stores the value as sent again).
+void BrenvikWobbletonAudioProcessor::settleEntry (int index, float value, float heldForm)
+{
+    auto& program = programs_[currentProgram_];
+    auto& entry = program.values[program.activeChannel][index];
+    const auto* parameter = getParameters()[index];
+
+    for (;;)
+    {
+        // Ordered with the parameter's own store: a write whose value this reading misses comes
+        // after this store, and its listener call stores after it too.
+        entry.storeInTotalOrder (value);
+        const auto held = parameter->getValue();
+        if (sameValue (held, heldForm))
+            return;
+        value = heldForm = held;
+    }
+}
+
+float BrenvikWobbletonAudioProcessor::heldFormOf (int index, float value) const
+{
+    // A switch holds the value as sent; the others snap it to their steps (index / 18 for the
+    // note division).
+    if (parameterRecords_.getUnchecked (index)->maxValue == 0)
+        return value;
+
+    const auto* ranged = static_cast<const juce::RangedAudioParameter*> (getParameters()[index]);
+    return ranged->convertTo0to1 (ranged->convertFrom0to1 (value));
+}
+
+void BrenvikWobbletonAudioProcessor::rewriteParameter (int index, float value)
+{
+    if (index < 0 || index >= numParameters)
+        return;
+
+    getParameters()[index]->setValue (value);
+    takeParameterChange (index, value);
+    hostNotificationsDue_.push_back ({ index, value });
+}
+
+void BrenvikWobbletonAudioProcessor::sendHostNotifications (const std::vector<HostNotification>& notifications) const
+{
+    const auto& parameters = getParameters();
+    for (const auto& notification : notifications)
+    {
+        // Set again by another thread since: that write's own notification tells the host.
+        auto* parameter = parameters[notification.index];
+        if (! sameValue (parameter->getValue(), heldFormOf (notification.index, notification.value)))
+            continue;
+
+        OwnNotification own { this, notification.index, notification.value };
+        auto* const outer = pthread_getspecific (ownNotificationKey());   // a host may load in its callback
+        pthread_setspecific (ownNotificationKey(), &own);
+        parameter->sendValueChangedMessageToListeners (notification.value);
+        pthread_setspecific (ownNotificationKey(), outer);
+    }
+}
+
+BrenvikWobbletonAudioProcessor::ScopedStateLock::ScopedStateLock (const BrenvikWobbletonAudioProcessor& processor)
+    : processor_ (processor)
+{
+    processor_.stateLock_.enter();
+    ++processor_.stateLockDepth_;
+}
+
+BrenvikWobbletonAudioProcessor::ScopedStateLock::~ScopedStateLock()
+{
+    std::vector<HostNotification> due;
+    if (--processor_.stateLockDepth_ == 0)
+        due.swap (processor_.hostNotificationsDue_);
+    processor_.stateLock_.exit();
+
+    // Outside the lock: a host may take a lock of its own in there, which its thread saving the
+    // state may hold while it waits for ours.
+    processor_.sendHostNotifications (due);
+}
+
 BrenvikWobbletonAudioProcessor::ScopedTableRewrite::ScopedTableRewrite (BrenvikWobbletonAudioProcessor& processor)
-    : processor_ (processor), lock_ (processor.stateLock_)
+    : processor_ (processor), lock_ (processor)
 {
     processor_.tableGate_.close();
+    ++processor_.tableVersion_;
 }
 
 BrenvikWobbletonAudioProcessor::ScopedTableRewrite::~ScopedTableRewrite()
@@ -289,23 +424,14 @@ BrenvikWobbletonAudioProcessor::ScopedTableRewrite::~ScopedTableRewrite()
     if (keptOut == 0)
         return;
 
-    auto& program = processor_.programs_[processor_.currentProgram_];
     const auto& parameters = processor_.getParameters();
     for (int i = 0; keptOut != 0; ++i, keptOut >>= 1)
     {
-        if ((keptOut & 1u) == 0)
-            continue;
-
-        // The gate is open again: a write may land between reading the parameter and storing
-        // it here. Reading it once more tells; the table then keeps the parameter's last value.
-        auto& entry = program.values[program.activeChannel][i];
-        for (auto held = parameters[i]->getValue();;)
+        // The gate is open again: a write may land meanwhile, which settling sees.
+        if ((keptOut & 1u) != 0)
         {
-            entry = held;
-            const auto now = parameters[i]->getValue();
-            if (now == held)
-                break;
-            held = now;
+            const auto held = parameters[i]->getValue();
+            processor_.settleEntry (i, held, held);
         }
     }
 }
@@ -331,7 +457,7 @@ float BrenvikWobbletonAudioProcessor::getProgramValue (int index) const
 
 juce::String BrenvikWobbletonAudioProcessor::getPresetPath (int set) const
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     if (set < 0 || set >= ProgramSlot::numChannels)
         return {};
     return programs_[currentProgram_].presetPath[set];
@@ -339,14 +465,14 @@ juce::String BrenvikWobbletonAudioProcessor::getPresetPath (int set) const
 
 juce::String BrenvikWobbletonAudioProcessor::getActivePresetPath() const
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     const auto& program = programs_[currentProgram_];
     return program.presetPath[program.activeChannel];
 }
 
 void BrenvikWobbletonAudioProcessor::setActivePresetPath (const juce::String& presetPath)
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     auto& program = programs_[currentProgram_];
     program.presetPath[program.activeChannel] = presetPath;
 }
@@ -362,8 +488,15 @@ void BrenvikWobbletonAudioProcessor::selectActiveSet (int set)
     runBulkRewrite ([this]
     {
         for (int i = 0; i < numParameters; ++i)
-            setParameterNotifyingHost (i, getProgramValue (i));
+            rewriteParameter (i, getProgramValue (i));
     });
+}
+
+void BrenvikWobbletonAudioProcessor::copyActiveSetToOtherSet()
+{
+    const ScopedTableRewrite tableRewrite (*this);
+    const int from = programs_[currentProgram_].activeChannel;
+    copyChannelValues (from, 1 - from);
 }
 
 // The effect is told at the start of the next block, like every change.
@@ -431,7 +564,7 @@ const juce::String BrenvikWobbletonAudioProcessor::getProgramName (int index)
     if (index < 0 || index >= numPrograms)
         return {};
 
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     const auto& program = programs_[index];
     return Tavlen::Product::productPresetFolder (false)
         .getChildFile (program.presetPath[program.activeChannel])
@@ -450,7 +583,17 @@ void BrenvikWobbletonAudioProcessor::copyChannelValues (int from, int to)
 
 void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name)
 {
-    const ScopedTableRewrite tableRewrite (*this);
+    {
+        const ScopedTableRewrite tableRewrite (*this);
+        loadDefaultPresetIntoTable (name);
+    }
+
+    // The host is told once the state lock is released.
+    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
+}
+
+void BrenvikWobbletonAudioProcessor::loadDefaultPresetIntoTable (const juce::String& name)
+{
     currentProgram_ = 0;
 
     const auto presetPath = name + "." + presetExtension_;
@@ -481,7 +624,6 @@ void BrenvikWobbletonAudioProcessor::loadDefaultPreset (const juce::String& name
     parametersChanged_ = true;
     programChanged_ = true;
     presetStateChanged_ = true;
-    updateHostDisplay (ChangeDetails().withParameterInfoChanged (true));
 }
 
 void BrenvikWobbletonAudioProcessor::setParametersFromActiveSet (bool notifyHost)
@@ -492,7 +634,7 @@ void BrenvikWobbletonAudioProcessor::setParametersFromActiveSet (bool notifyHost
     {
         const auto value = program.values[program.activeChannel][i];
         if (notifyHost)
-            parameters[i]->setValueNotifyingHost (value);
+            rewriteParameter (i, value);
         else
             parameters[i]->setValue (value);
     }
@@ -537,14 +679,14 @@ juce::String BrenvikWobbletonAudioProcessor::productIdentifier()
 
 juce::XmlElement BrenvikWobbletonAudioProcessor::buildStateXml (bool presetOnly) const
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     const StateXmlWriter writer (*this);
     return presetOnly ? writer.buildPreset() : writer.buildHostState();
 }
 
 juce::XmlElement BrenvikWobbletonAudioProcessor::buildCurrentProgramXml() const
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     return StateXmlWriter (*this).buildCurrentProgram();
 }
 
@@ -555,6 +697,31 @@ int BrenvikWobbletonAudioProcessor::applyStateXml (const juce::XmlElement* xml, 
     return presetOnly ? reader.applyPreset (xml) : reader.applyHostState (xml);
 }
 
+int BrenvikWobbletonAudioProcessor::loadPreset (const juce::XmlElement* xml, const juce::String& presetPath)
+{
+    const ScopedTableRewrite tableRewrite (*this);
+    const auto answer = applyStateXml (xml, true);
+    if (StateXmlReader::isLoadedPreset (answer))
+        setActivePresetPath (presetPath);
+    return answer;
+}
+
+BrenvikWobbletonAudioProcessor::PresetSnapshot BrenvikWobbletonAudioProcessor::takePresetSnapshot() const
+{
+    const ScopedStateLock lock (*this);
+    return { buildStateXml (true), tableVersion_ };
+}
+
+bool BrenvikWobbletonAudioProcessor::setPresetPathOfSnapshot (const PresetSnapshot& snapshot, const juce::String& presetPath)
+{
+    const ScopedStateLock lock (*this);
+    if (snapshot.tableVersion != tableVersion_)
+        return false;
+
+    setActivePresetPath (presetPath);
+    return true;
+}
+
 bool BrenvikWobbletonAudioProcessor::applyPresetXmlToCurrentProgram (const juce::XmlElement* xml)
 {
     const ScopedTableRewrite tableRewrite (*this);
@@ -563,13 +730,13 @@ bool BrenvikWobbletonAudioProcessor::applyPresetXmlToCurrentProgram (const juce:
 
 bool BrenvikWobbletonAudioProcessor::isPresetModified (const juce::XmlElement* xml) const
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     return StateXmlReader::isPresetModified (*this, xml);
 }
 
 void BrenvikWobbletonAudioProcessor::findParameterValue (const juce::XmlElement* node, int& maxValue, float& value) const
 {
-    const juce::ScopedLock lock (stateLock_);
+    const ScopedStateLock lock (*this);
     StateXmlReader::findParameterValue (*this, node, maxValue, value);
 }
 

@@ -9,6 +9,8 @@
 #include "processor/RelaxedAtomic.h"
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 // The host-facing audio processor: 14 parameters, a table of 12 programs with A/B sets, and the
 // AutoVibrato effect it drives. One instance per plug-in insert; the framework's client creates
@@ -22,8 +24,15 @@
 //   synchronisation runs only while no block can run (preparation, or processing suspended);
 // - saves, loads, program and set switches, preset loads and the preset paths are serialised by
 //   the state lock, which the audio thread never takes; a save is therefore one whole state;
+// - nothing outside the processor is called while the state lock is held: a rewrite sets the
+//   parameters and the table under it, and the host and other listeners hear of the new values
+//   once it is released (a host may take a lock of its own there that its saving thread holds);
 // - a single parameter write into the table passes the table's gate (no lock, no wait), so that
-//   it lands in the program and set that play even while a load rewrites the table.
+//   it lands in the program and set that play even while a load rewrites the table; and whatever
+//   order writes from several threads arrive in, the entry ends up holding what the parameter
+//   holds, so a save gives what is heard;
+// - preparation and the full synchronisation that ends a rewrite are serialised by the effect
+//   lock, so a host re-preparing on one thread never meets a load resetting the effect on another.
 class BrenvikWobbletonAudioProcessor : public juce::AudioProcessor,
                                        public juce::AudioProcessorParameter::Listener
 {
@@ -75,12 +84,43 @@ public:
     float getProgramValue (int index) const;
     void resyncIfPrepared();
     void copyChannelValues (int from, int to);
+    // The copy arrow: the active set's values go into the other set of the current program, in one
+    // step (the active set is not read apart from the copy).
+    void copyActiveSetToOtherSet();
     // Makes `set` the current program's active set and rewrites every parameter from it.
     void selectActiveSet (int set);
     // The preset path of a set of the current program, and of its active set.
     juce::String getPresetPath (int set) const;
     juce::String getActivePresetPath() const;
     void setActivePresetPath (const juce::String& presetPath);
+
+    // A preset document loaded into the active set, which then names `presetPath`, in one step:
+    // answers as applyStateXml in preset mode, and only a loaded preset (1 or 4) sets the path.
+    int loadPreset (const juce::XmlElement* xml, const juce::String& presetPath);
+
+    // The active set as a preset document, and which rewrite of the table it was taken from: once
+    // the document is written, setPresetPathOfSnapshot names the file as the preset of that set,
+    // unless a load or a switch has replaced the set meanwhile (then it answers false).
+    struct PresetSnapshot
+    {
+        juce::XmlElement document;
+        std::uint64_t tableVersion;
+    };
+    PresetSnapshot takePresetSnapshot() const;
+    bool setPresetPathOfSnapshot (const PresetSnapshot& snapshot, const juce::String& presetPath);
+
+    // Holds the state lock. The outermost one on a thread, once it has released the lock, sends
+    // the host notifications that rewrites under it have left for it.
+    class ScopedStateLock
+    {
+    public:
+        explicit ScopedStateLock (const BrenvikWobbletonAudioProcessor& processor);
+        ~ScopedStateLock();
+
+    private:
+        const BrenvikWobbletonAudioProcessor& processor_;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStateLock)
+    };
 
     // Holds the state lock and keeps other threads' single parameter writes out of the program
     // table while the table or the current program is rewritten; writes kept out are brought into
@@ -93,13 +133,14 @@ public:
 
     private:
         BrenvikWobbletonAudioProcessor& processor_;
-        const juce::ScopedLock lock_;
+        const ScopedStateLock lock_;
         JUCE_DECLARE_NON_COPYABLE (ScopedTableRewrite)
     };
 
     // Rewrites all parameters at once (program switch, A/B switch, preset load): processing is
-    // suspended while rewrite() sets the parameters with host notification, then the effect is
-    // synchronised afresh, so it never runs on a half-written set.
+    // suspended while rewrite() sets the parameters (with rewriteParameter), then the effect is
+    // synchronised afresh, so it never runs on a half-written set. The host is told of the new
+    // values once the state lock is released.
     template <typename RewriteFn>
     void runBulkRewrite (RewriteFn&& rewrite)
     {
@@ -107,10 +148,13 @@ public:
         suspendProcessing (true);
         parametersSynced_ = false;
         rewrite();
-        if (isPrepared_)
-            syncAllParamsToDsp();
+        resyncIfPrepared();
         suspendProcessing (false);
     }
+
+    // Within a bulk rewrite: sets the parameter and its entry in the set that plays, as a change
+    // from the host would, and leaves the host's notification for when the state lock is released.
+    void rewriteParameter (int index, float value);
 
     // The one XML vocabulary (root "tavlenPatch") of the host state, the current-program chunk
     // and the preset file. Readers take most attributes by position.
@@ -150,7 +194,7 @@ public:
     //==============================================================================
     // Serialises everything that reads or rewrites the program table as a whole (saves, loads,
     // program and set switches, preset loads) and guards the preset paths and lastStateXml_.
-    // Never taken on the audio thread.
+    // Never taken on the audio thread; taken through ScopedStateLock only.
     juce::CriticalSection stateLock_;
 
     std::unique_ptr<juce::XmlElement> lastStateXml_;
@@ -198,6 +242,7 @@ public:
 private:
     void addParameterWithRecord (juce::AudioProcessorParameter* parameter);
     void initFactoryPrograms();
+    void loadDefaultPresetIntoTable (const juce::String& name);
     // Sets every parameter from the current program's active set, with or without telling the host.
     void setParametersFromActiveSet (bool notifyHost);
     void syncAllParamsToDsp();
@@ -206,9 +251,39 @@ private:
     void applyParameterChangesToEffect();
     void readHostTempo();
 
+    // The parameter road of a change, from the listener or a rewrite: the set that plays, the
+    // editor's flags and the effect's next block.
+    void takeParameterChange (int index, float value);
+    // The entry of parameter `index` in the set that plays takes `value` (which the parameter holds
+    // as `heldForm`), unless the parameter has meanwhile been set to something else by another
+    // thread: then it takes what the parameter holds. Read again after each store, until the
+    // parameter holds still.
+    void settleEntry (int index, float value, float heldForm);
+    // What the parameter holds once it is set to `value` (snapped, or index / 18).
+    float heldFormOf (int index, float value) const;
+
+    // A host notification a rewrite has left for when the state lock is released.
+    struct HostNotification
+    {
+        int index;
+        float value;
+    };
+    void sendHostNotifications (const std::vector<HostNotification>& notifications) const;
+
     ProgramTableGate tableGate_;
     // One bit per parameter whose new value the effect has not been given yet.
     std::atomic<std::uint32_t> parametersForEffect_ { 0 };
+
+    // Under the state lock: how deep the calling thread holds it, the notifications due when it
+    // lets go, and how many times the table has been rewritten (a preset save's check).
+    mutable int stateLockDepth_ = 0;
+    mutable std::vector<HostNotification> hostNotificationsDue_;
+    std::uint64_t tableVersion_ = 0;
+
+    // Serialises preparation with the full synchronisation that ends a rewrite; nothing else is
+    // called while it is held. A rewrite synchronises only while processing is suspended, so a
+    // preparation the framework makes inside the audio callback never finds it taken.
+    juce::CriticalSection effectLock_;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BrenvikWobbletonAudioProcessor)
 };

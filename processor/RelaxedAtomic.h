@@ -30,6 +30,10 @@ public:
     T load() const noexcept { return value_.load (std::memory_order_relaxed); }
     void store (T value) noexcept { value_.store (value, std::memory_order_relaxed); }
 
+    // For the rare writer that reads another atomic right after and must know that a write there
+    // which it does not see is ordered after this store.
+    void storeInTotalOrder (T value) noexcept { value_.store (value, std::memory_order_seq_cst); }
+
 private:
     static_assert (std::atomic<T>::is_always_lock_free, "the audio thread reads and writes these");
     std::atomic<T> value_ {};

@@ -26,10 +26,9 @@ void StateXmlReader::applyValueNodes (const juce::XmlElement* first, int program
 
 void StateXmlReader::applyValueNodesToParameters (const juce::XmlElement* first)
 {
-    const auto& parameters = processor_.getParameters();
     for (auto* node = first; node != nullptr; node = node->getNextElement())
         if (auto* record = findRecord (processor_, *node))
-            parameters[record->index]->setValueNotifyingHost (StateXmlFormat::textToValue (*node, *record));
+            processor_.rewriteParameter (record->index, StateXmlFormat::textToValue (*node, *record));
 }
 
 int StateXmlReader::applyPreset (const juce::XmlElement* xml)
@@ -37,13 +36,13 @@ int StateXmlReader::applyPreset (const juce::XmlElement* xml)
     auto* properties = xml != nullptr && xml->hasTagName (StateXmlFormat::root) ? xml->getChildByName (StateXmlFormat::properties)
                                                                                : nullptr;
     if (properties == nullptr)
-        return 0;
+        return presetNotOfThisFormat;
     if (properties->getAttributeValue (0) != Processor::productIdentifier())
-        return 2;
+        return presetOfAnotherProduct;
 
     processor_.runBulkRewrite ([this, properties] { applyValueNodesToParameters (properties->getFirstChildElement()); });
 
-    return StateXmlFormat::readNumber (properties->getAttributeValue (2)) > 1.0 ? 4 : 1;
+    return StateXmlFormat::readNumber (properties->getAttributeValue (2)) > 1.0 ? presetFromNewerVersion : presetLoaded;
 }
 
 int StateXmlReader::applyHostState (const juce::XmlElement* xml)
@@ -51,7 +50,7 @@ int StateXmlReader::applyHostState (const juce::XmlElement* xml)
     if (xml == nullptr)
         return 0;
     if (! xml->hasTagName (StateXmlFormat::root))
-        return 5;
+        return hostStateRead;
 
     int currentProgram = 0;
     int currentSet = 0;
@@ -99,7 +98,7 @@ int StateXmlReader::applyHostState (const juce::XmlElement* xml)
     processor_.programs_[currentProgram].activeChannel = currentSet;
 
     processor_.setCurrentProgram (currentProgram);
-    return 5;
+    return hostStateRead;
 }
 
 bool StateXmlReader::applyProgramChunk (const juce::XmlElement* xml)

@@ -14,6 +14,14 @@ class StateXmlReader
 public:
     explicit StateXmlReader (BrenvikWobbletonAudioProcessor& processor) : processor_ (processor) {}
 
+    // Answers of applyPreset, and applyHostState's.
+    static constexpr int presetNotOfThisFormat = 0;
+    static constexpr int presetLoaded = 1;
+    static constexpr int presetOfAnotherProduct = 2;
+    static constexpr int presetFromNewerVersion = 4;
+    static constexpr int hostStateRead = 5;
+    static bool isLoadedPreset (int answer) { return answer == presetLoaded || answer == presetFromNewerVersion; }
+
     // Preset file into the current set: 0 not a preset of this format, 1 loaded, 2 another
     // product's preset, 4 loaded but written by a newer version.
     int applyPreset (const juce::XmlElement* xml);

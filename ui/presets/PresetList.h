@@ -17,8 +17,8 @@
 // The items are rebuilt from disk at construction, at every mouse press on the combo (before its
 // popup opens) and after every save; between those, changes on disk are not seen.
 //
-// Used of the processor type: getActivePresetPath, setActivePresetPath, presetExtension_,
-// parametersChanged_, presetStateChanged_, applyStateXml, isPresetModified, and
+// Used of the processor type: getActivePresetPath, presetExtension_, parametersChanged_,
+// presetStateChanged_, loadPreset, isPresetModified, and
 // juce::AudioProcessor::updateHostDisplay. Preset files are read with StateDocumentReader.
 // Used of the editor type: nothing; the pointer is only kept.
 // Callers: the editor's timer (selectPresetByName, refreshModifiedMarker), the A/B switch
@@ -27,6 +27,7 @@
 
 #include "common/TavlenProduct.h"
 #include "processor/StateDocumentReader.h"
+#include "processor/StateXmlReader.h"
 #include "ui/presets/PresetNameLookAndFeel.h"
 #include "ui/presets/PresetSystemActions.h"
 #include "ui/widgets/iconbuttons/NextButton.h"
@@ -172,23 +173,22 @@ public:
         if (! file.existsAsFile())
             return;
 
+        // The values and the path land in one set together, even if a host loads meanwhile.
         const auto read = StateDocumentReader::readFile (file);
-        const auto result = processor_.applyStateXml (read.document.get(), true);
+        const auto result = processor_.loadPreset (read.document.get(), file.getFullPathName());
 
-        if (result != presetLoaded && result != presetFromNewerVersion)
+        if (! StateXmlReader::isLoadedPreset (result))
         {
             const auto reason = read.document == nullptr ? read.error
-                              : result == presetOfAnotherProduct ? juce::String ("it is a preset of another product")
-                                                                 : juce::String ("it is not a Brenvik Wobbleton preset");
+                              : result == StateXmlReader::presetOfAnotherProduct ? juce::String ("it is a preset of another product")
+                                                                                 : juce::String ("it is not a Brenvik Wobbleton preset");
             comboBox_->setSelectedItemIndex (findPresetIndex (currentPresetPath()), juce::dontSendNotification);
             refreshModifiedMarker();
             systemActions_.showBox (makeUnreadablePresetOptions (file.getFileName(), reason), {});
             return;
         }
 
-        processor_.setActivePresetPath (file.getFullPathName());
-
-        if (result == presetFromNewerVersion)
+        if (result == StateXmlReader::presetFromNewerVersion)
             systemActions_.showBox (Tavlen::makePresetNewerVersionOptions (file.getFileName(), this), {});
     }
 
@@ -269,11 +269,6 @@ public:
     std::unique_ptr<ComboBox> comboBox_;
 
 private:
-    // Answers of applyStateXml in preset mode.
-    static constexpr int presetLoaded = 1;
-    static constexpr int presetOfAnotherProduct = 2;
-    static constexpr int presetFromNewerVersion = 4;
-
     juce::String currentPresetPath() const { return processor_.getActivePresetPath(); }
 
     void addArrow (std::unique_ptr<juce::Button> arrow, int step)

@@ -17,8 +17,8 @@
 // a chosen name that exists (once the extension is added) is asked about before it is overwritten.
 // "Save Preset" asks only when its file exists.
 //
-// Used of the processor type: buildStateXml, presetExtension_, getActivePresetPath,
-// setActivePresetPath, presetStateChanged_.
+// Used of the processor type: takePresetSnapshot, setPresetPathOfSnapshot, presetExtension_,
+// getActivePresetPath, presetStateChanged_.
 // Used of the editor type (a juce::Component): setSize, defaultWidth_ and defaultHeight_ (int),
 // saveEditorSettings(), and topBar_->presetList_ (pointer-like, to a Tavlen::List::Preset) with
 // refresh() and selectPresetByName (const juce::String&).
@@ -170,24 +170,26 @@ public:
     }
 
     // Writes the active set to the file the preset path names (resolved as the selector resolves
-    // it) and makes that path the preset in use; the selector then lists the folder afresh. A
-    // path that does not name a preset file is refused: nothing is written or changed. A failed
-    // write is reported, and the preset in use, the selector and its marker stay as they were.
+    // it) and makes that path the preset of the set written; the selector then lists the folder
+    // afresh. Should a host load a state or switch the set while the file is written, the file
+    // holds the set as it was and the set now in use keeps its own path. A path that does not name
+    // a preset file is refused: nothing is written or changed. A failed write is reported, and the
+    // preset in use, the selector and its marker stay as they were.
     void savePresetTo (const juce::String& presetPath)
     {
         if (! isPresetFile (presetPath))
             return;
 
         const auto target = resolve (presetPath);
-        const auto document = processor_.buildStateXml (true).toString (juce::XmlElement::TextFormat());
-        const auto written = Tavlen::Presets::PresetFileWriter::replaceWithText (target, document);
+        const auto snapshot = processor_.takePresetSnapshot();
+        const auto written = Tavlen::Presets::PresetFileWriter::replaceWithText (target, snapshot.document.toString (juce::XmlElement::TextFormat()));
         if (written.failed())
         {
             systemActions_.showBox (makePresetNotSavedOptions (target, written.getErrorMessage()), {});
             return;
         }
 
-        processor_.setActivePresetPath (presetPath);
+        processor_.setPresetPathOfSnapshot (snapshot, presetPath);
         processor_.presetStateChanged_ = true;
 
         auto& presetList = editor_->topBar_->presetList_;

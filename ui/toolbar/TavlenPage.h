@@ -17,7 +17,7 @@
 //     }
 //
 // What this file uses of other components:
-// - processor: currentProgram_, programs_ (ProgramSlot::activeChannel), copyChannelValues,
+// - processor: currentProgram_, programs_ (ProgramSlot::activeChannel), copyActiveSetToOtherSet,
 //   selectActiveSet, getPresetPath, parametersChanged_, presetStateChanged_, and of
 //   juce::AudioProcessor updateHostDisplay;
 // - preset selector (Tavlen::List::Preset): selectPresetByName (const juce::String& presetPath).
@@ -103,12 +103,9 @@ public:
     // Only the stored values change; the preset paths, the parameters, the effect and the change
     // flags stay as they are, so the copy is heard once the user switches to the other set.
     // The direction follows the processor's active set, which the arrow shows, also when a program
-    // change or a state load has happened since the buttons were last clicked.
-    static void copyActiveSet (Processor& processor)
-    {
-        const auto from = processor.programs_[processor.currentProgram_].activeChannel;
-        processor.copyChannelValues (from, 1 - from);
-    }
+    // change or a state load has happened since the buttons were last clicked, or happens on another
+    // thread while the copy is made: the processor reads the active set and copies in one step.
+    static void copyActiveSet (Processor& processor) { processor.copyActiveSetToOtherSet(); }
 
     // Index 0 the "A" button, index 1 the "B" button: the index is the set number.
     std::array<std::unique_ptr<juce::TextButton>, 2> channelButtons_;

@@ -68,6 +68,7 @@ public:
         bool suspended;
         bool synced;
         int activeChannel;
+        std::vector<float> parameterValues;   // all of them, as the host hears this one
     };
 
     struct DisplayUpdate
@@ -90,8 +91,11 @@ public:
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
+        std::vector<float> values;
+        for (auto* parameter : processor_.getParameters())
+            values.push_back (parameter->getValue());
         parameterChanges.push_back ({ index, value, processor_.isSuspended(), processor_.parametersSynced_,
-                                      processor_.programs_[processor_.currentProgram_].activeChannel });
+                                      processor_.programs_[processor_.currentProgram_].activeChannel, std::move (values) });
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
@@ -268,7 +272,11 @@ TEST (ABPage, SwitchLoadsTheNewSetIntoParametersHostAndEffectAndShowsItsPreset)
     }
 }
 
-TEST (ABPage, SwitchRewritesWhileSuspendedAndUnsynchronisedThenResynchronisesWhenPrepared)
+// The host hears of the new values once the switch is over (a host may take a lock of its own
+// when it hears, which its saving thread holds while it waits for the processor's): every
+// parameter already holds the new set, the effect has been resynchronised when prepared and
+// processing has resumed.
+TEST (ABPage, SwitchTellsTheHostOnceEveryParameterHoldsTheSetAndTheEffectIsResynchronised)
 {
     for (const bool prepared : { true, false })
     {
@@ -281,14 +289,13 @@ TEST (ABPage, SwitchRewritesWhileSuspendedAndUnsynchronisedThenResynchronisesWhe
 
         bar.switchChannel (1, true);
 
-        // The set is chosen first, then every parameter is rewritten with processing suspended and
-        // the effect marked unsynchronised.
         ASSERT_EQ (host.parameterChanges.size(), static_cast<size_t> (numParameters));
         for (const auto& change : host.parameterChanges)
         {
-            EXPECT_TRUE (change.suspended) << change.index;
-            EXPECT_FALSE (change.synced) << change.index;
+            EXPECT_FALSE (change.suspended) << change.index;
+            EXPECT_EQ (change.synced, prepared) << change.index;
             EXPECT_EQ (change.activeChannel, 1) << change.index;
+            EXPECT_EQ (change.parameterValues, parameterValues (processor)) << change.index;
         }
 
         // The host display is updated after the effect was resynchronised (when prepared), processing
