@@ -7,205 +7,21 @@
 // In the ThreadSanitizer stage of the test command these run again, instrumented: a data race
 // between any of these threads fails them there.
 #include "dsp/AutoVibratoTestProbe.h"
-#include "host/HostPlayHead.h"
+#include "processor/ConcurrentHostSupport.h"
 #include "ui/editor/EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <functional>
-#include <thread>
+#include <mutex>
 
 namespace
 {
-using Processor = BrenvikWobbletonAudioProcessor;
-using Clock = std::chrono::steady_clock;
+using namespace HostThreads;
 
-constexpr double sampleRate = 48000.0;
-constexpr int blockSize = 256;
 constexpr int levelIndex = 11;
 constexpr int rateFreqSyncIndex = 6;
 constexpr int syncOnIndex = 13;
-
-// How long each test keeps its threads meeting; the instrumented builds are slower, and a longer
-// run there finds no more than the same number of meetings would.
-std::chrono::milliseconds runLength() { return std::chrono::milliseconds (1500); }
-
-//==============================================================================
-// The host's audio thread: before each block it delivers automation outside the callback lock,
-// as the VST3 and LV2 clients do, then processes the block under that lock.
-class HostAudioThread
-{
-public:
-    using Automation = std::function<void (Processor&, int block)>;
-    // Runs on the audio thread after each block; a text describes a failure, which is counted.
-    using Check = std::function<juce::String (Processor&, int block)>;
-
-    HostAudioThread (Processor& processor, HostPlayHead& playHead, Automation automate, Check afterBlock = {})
-        : processor_ (processor), playHead_ (playHead), automate_ (std::move (automate)),
-          afterBlock_ (std::move (afterBlock)), thread_ ([this] { run(); })
-    {
-    }
-
-    ~HostAudioThread() { stop(); }
-
-    void stop()
-    {
-        running_ = false;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-    int blocksDone() const { return blocksDone_.load(); }
-
-    // Waits until the thread has processed `count` more blocks.
-    void waitForBlocks (int count) const
-    {
-        const auto target = blocksDone() + count;
-        while (running_ && blocksDone() < target)
-            std::this_thread::yield();
-    }
-
-    std::atomic<int> failedChecks { 0 };
-    juce::String firstFailure;
-
-private:
-    void run()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-
-        for (int block = 0; running_; ++block)
-        {
-            playHead_.setBpm (90.0 + (block % 61));   // a tempo ramp: another tempo every block
-            automate_ (processor_, block);
-
-            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (channel, i, 0.25f * std::sin (0.05f * (float) (block * blockSize + i)));
-
-            {
-                const juce::ScopedLock callbackLock (processor_.getCallbackLock());
-                processor_.processBlock (buffer, midi);
-            }
-
-            if (afterBlock_ != nullptr)
-            {
-                const auto failure = afterBlock_ (processor_, block);
-                if (failure.isNotEmpty() && failedChecks++ == 0)
-                    firstFailure = failure;
-            }
-
-            blocksDone_.fetch_add (1);
-        }
-    }
-
-    Processor& processor_;
-    HostPlayHead& playHead_;
-    Automation automate_;
-    Check afterBlock_;
-    std::atomic<bool> running_ { true };
-    std::atomic<int> blocksDone_ { 0 };
-    std::thread thread_;
-};
-
-// A host's worker thread that saves the state again and again and hands each save to `check`.
-class HostSavingThread
-{
-public:
-    explicit HostSavingThread (Processor& processor, std::function<juce::String (const juce::MemoryBlock&)> check)
-        : processor_ (processor), check_ (std::move (check)), thread_ ([this] { run(); })
-    {
-    }
-
-    ~HostSavingThread() { stop(); }
-
-    void stop()
-    {
-        running_ = false;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-    std::atomic<int> saves { 0 };
-    std::atomic<int> badSaves { 0 };
-    juce::String firstBadSave;
-
-private:
-    void run()
-    {
-        while (running_)
-        {
-            juce::MemoryBlock state;
-            processor_.getStateInformation (state);
-            const auto problem = check_ (state);
-            if (problem.isNotEmpty() && badSaves++ == 0)
-                firstBadSave = problem;
-            ++saves;
-        }
-    }
-
-    Processor& processor_;
-    std::function<juce::String (const juce::MemoryBlock&)> check_;
-    std::atomic<bool> running_ { true };
-    std::thread thread_;
-};
-
-//==============================================================================
-// A host state whose programs, sets, values and preset paths are all its own, so that a save can
-// tell which state it came from and whether it came from one state whole.
-juce::MemoryBlock distinctState (int seed, int currentProgram, int activeSet)
-{
-    Processor processor;
-    for (int p = 0; p < Processor::numPrograms; ++p)
-    {
-        auto& program = processor.programs_[p];
-        program.activeChannel = (p + seed) % 2;
-        for (int set = 0; set < ProgramSlot::numChannels; ++set)
-        {
-            program.presetPath[set] = "/states/" + juce::String (seed) + "/program " + juce::String (p) + (set == 0 ? " A" : " B") + ".twbnp";
-            for (int i = 0; i < Processor::numParameters; ++i)
-            {
-                const auto* record = processor.parameterRecords_[i];
-                const int k = seed * 31 + p * 7 + set * 3 + i;
-                program.values[set][i] = record->maxValue == 0 ? (float) (k % 2)
-                                       : record->isDiscrete ? (float) (k % 19) / (18.0f + 0.000001f)
-                                                            : (float) (k % 89 + 5) / 100.0f;
-            }
-        }
-    }
-    processor.programs_[currentProgram].activeChannel = activeSet;
-    processor.currentProgram_ = currentProgram;
-    processor.guiScale_ = 1.0f + 0.25f * (float) seed;
-    processor.settingsVisible_ = seed % 2 == 1;
-
-    juce::MemoryBlock state;
-    processor.getStateInformation (state);
-    return state;
-}
-
-// The document of a saved state with the one value that automation may move blanked: the
-// automated parameter in the set that plays. Everything else is compared as text.
-juce::String comparable (const juce::MemoryBlock& state, const juce::String& automatedName)
-{
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
-    if (xml == nullptr)
-        return "(not a state)";
-
-    if (auto* properties = xml->getChildByName ("Properties"))
-    {
-        const auto current = properties->getIntAttribute ("activePreset");
-        if (auto* program = properties->getChildElement (current))
-            if (auto* set = program->getChildElement (program->getIntAttribute ("activeChannel")))
-                for (auto* value : set->getChildIterator())
-                    if (value->getStringAttribute ("property") == automatedName)
-                        value->deleteAllTextElements();
-    }
-
-    return xml->toString (juce::XmlElement::TextFormat().singleLine());
-}
 
 float rateOfDivision (int division, float bpm)
 {
@@ -350,6 +166,165 @@ TEST_F (ConcurrentHost, ANoteDivisionChangeIsNeverLostToATempoRamp)
 
     audio.stop();
     EXPECT_EQ (audio.failedChecks.load(), 0) << audio.firstFailure;
+}
+
+//==============================================================================
+// A host that takes a lock of its own when it hears of a change, which its worker thread holds
+// while it saves the state (a host guarding its undo history, say). It waits at most 200 ms for
+// that lock: a notification sent while the processor holds the lock the worker's save waits for
+// would wait for ever, and is counted instead.
+class LockingHost : public juce::AudioProcessorListener
+{
+public:
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        if (! lock.try_lock_for (std::chrono::milliseconds (200)))
+        {
+            ++timeouts;
+            return;
+        }
+        heard.push_back ({ index, value });
+        lock.unlock();
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        if (! lock.try_lock_for (std::chrono::milliseconds (200)))
+        {
+            ++timeouts;
+            return;
+        }
+        ++displayChanges;
+        lock.unlock();
+    }
+
+    std::timed_mutex lock;
+    std::atomic<int> timeouts { 0 };
+    std::vector<std::pair<int, float>> heard;   // only the message thread changes anything here
+    int displayChanges = 0;
+};
+
+// Program and set switches, state and preset loads on the message thread, each telling such a
+// host of every parameter it rewrites, while the host's worker saves under its own lock: the host
+// is never kept waiting, and hears what it always heard, every parameter once, in order, with the
+// value the set that now plays holds.
+TEST_F (ConcurrentHost, AHostLockingWhenItHearsAChangeIsNeverKeptWaitingByItsOwnSave)
+{
+    LockingHost host;
+    processor.addListener (&host);
+
+    const juce::MemoryBlock states[] { distinctState (9, 5, 1), distinctState (10, 8, 0) };
+    auto preset = std::make_unique<juce::XmlElement> (Processor().buildStateXml (true));
+
+    RepeatingThread worker ([&] (int) {
+        {
+            const std::lock_guard<std::timed_mutex> hostLock (host.lock);
+            juce::MemoryBlock state;
+            processor.getStateInformation (state);
+        }
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+    });
+
+    struct Action
+    {
+        const char* what;
+        std::function<void (int round)> run;
+        bool rewritesEveryParameter;
+    };
+    const Action actions[] {
+        { "program switch", [&] (int round) { processor.setCurrentProgram (round % Processor::numPrograms); }, true },
+        { "A/B switch", [&] (int round) { processor.selectActiveSet (round % 2); }, true },
+        { "state load", [&] (int round) { processor.setStateInformation (states[round % 2].getData(), (int) states[round % 2].getSize()); }, true },
+        { "preset load", [&] (int) { processor.loadPreset (preset.get(), "/presets/Default.twbnp"); }, true },
+        { "table reset", [&] (int) { processor.loadDefaultPreset ("No such preset"); }, false },
+    };
+
+    int round = 0, wrongNotifications = 0, displayChanges = 0;
+    juce::String firstWrong;
+    const auto end = Clock::now() + runLength();
+    while (Clock::now() < end || round < 100)
+    {
+        const auto& action = actions[round % std::size (actions)];
+        const auto heardBefore = host.heard.size();
+        action.run (round / (int) std::size (actions));
+
+        std::vector<std::pair<int, float>> expected;
+        if (action.rewritesEveryParameter)
+            for (int i = 0; i < Processor::numParameters; ++i)
+                expected.push_back ({ i, processor.getProgramValue (i) });
+        else
+            ++displayChanges;
+
+        const std::vector<std::pair<int, float>> heard (host.heard.begin() + (long) heardBefore, host.heard.end());
+        if (heard != expected && wrongNotifications++ == 0)
+            firstWrong = juce::String (action.what) + ": the host heard " + juce::String ((int) heard.size()) + " changes";
+        ++round;
+    }
+
+    worker.stop();
+    processor.removeListener (&host);
+
+    EXPECT_GT (worker.rounds(), 0);
+    EXPECT_EQ (host.timeouts.load(), 0) << "notifications that waited 200 ms for the host's lock, in " << round << " actions";
+    EXPECT_EQ (wrongNotifications, 0) << "of " << round << " actions; the first: " << firstWrong;
+    EXPECT_EQ (host.displayChanges, displayChanges);
+}
+
+// A host that prepares again on a thread of its own (releasing and preparing at another rate or
+// block size, with no audio meanwhile) while the message thread loads states and presets and
+// switches programs and sets, each of which resets the effect: the two never meet inside the
+// effect, and the effect then plays what the parameters hold.
+TEST_F (ConcurrentHost, PreparingAgainOnAnotherThreadMeetsLoadsAndSwitchesOneAtATime)
+{
+    struct Setup
+    {
+        double sampleRate;
+        int blockSize;
+    };
+    const Setup setups[] { { 44100.0, 512 }, { 96000.0, 64 }, { 48000.0, 2048 }, { 22050.0, 128 }, { 192000.0, 1024 } };
+
+    RepeatingThread host ([&] (int round) {
+        const auto& setup = setups[round % (int) std::size (setups)];
+        processor.releaseResources();
+        processor.prepareToPlay (setup.sampleRate, setup.blockSize);
+    });
+
+    const juce::MemoryBlock states[] { distinctState (11, 2, 0), distinctState (12, 6, 1) };
+    auto preset = std::make_unique<juce::XmlElement> (Processor().buildStateXml (true));
+
+    int round = 0;
+    const auto end = Clock::now() + runLength();
+    while (Clock::now() < end || round < 100)
+    {
+        switch (round % 4)
+        {
+            case 0: processor.setStateInformation (states[round % 2].getData(), (int) states[round % 2].getSize()); break;
+            case 1: processor.setCurrentProgram (round % Processor::numPrograms); break;
+            case 2: processor.selectActiveSet (round % 2); break;
+            default: processor.loadPreset (preset.get(), "/presets/Default.twbnp"); break;
+        }
+        ++round;
+    }
+
+    host.stop();
+    EXPECT_GT (host.rounds(), 0);
+
+    juce::AudioBuffer<float> buffer (2, 64);
+    juce::MidiBuffer midi;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, 0.5f * std::sin (0.1f * (float) i));
+    {
+        const juce::ScopedLock callbackLock (processor.getCallbackLock());
+        processor.processBlock (buffer, midi);
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (channel, i)) && std::abs (buffer.getSample (channel, i)) <= 2.0f)
+                << "channel " << channel << ", sample " << i;
+    for (int i = 0; i < Processor::numParameters; ++i)
+        EXPECT_FLOAT_EQ (processor.autoVibrato_.getParameter (i), processor.getParameters()[i]->getValue()) << "parameter " << i;
 }
 
 //==============================================================================
