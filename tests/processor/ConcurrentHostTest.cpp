@@ -178,30 +178,41 @@ class LockingHost : public juce::AudioProcessorListener
 public:
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
-        if (! lock.try_lock_for (std::chrono::milliseconds (200)))
-        {
-            ++timeouts;
+        if (! lockWithin200ms())
             return;
-        }
         heard.push_back ({ index, value });
         lock.unlock();
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
     {
-        if (! lock.try_lock_for (std::chrono::milliseconds (200)))
-        {
-            ++timeouts;
+        if (! lockWithin200ms())
             return;
-        }
         ++displayChanges;
         lock.unlock();
     }
 
-    std::timed_mutex lock;
+    std::mutex lock;
     std::atomic<int> timeouts { 0 };
     std::vector<std::pair<int, float>> heard;   // only the message thread changes anything here
     int displayChanges = 0;
+
+private:
+    // Polled: ThreadSanitizer's clang 14 does not see a timed mutex taken with a time limit.
+    bool lockWithin200ms()
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds (200);
+        while (! lock.try_lock())
+        {
+            if (Clock::now() > end)
+            {
+                ++timeouts;
+                return false;
+            }
+            std::this_thread::sleep_for (std::chrono::microseconds (50));
+        }
+        return true;
+    }
 };
 
 // Program and set switches, state and preset loads on the message thread, each telling such a
@@ -218,7 +229,7 @@ TEST_F (ConcurrentHost, AHostLockingWhenItHearsAChangeIsNeverKeptWaitingByItsOwn
 
     RepeatingThread worker ([&] (int) {
         {
-            const std::lock_guard<std::timed_mutex> hostLock (host.lock);
+            const std::lock_guard<std::mutex> hostLock (host.lock);
             juce::MemoryBlock state;
             processor.getStateInformation (state);
         }
