@@ -198,6 +198,42 @@ TEST (ProcessorCore, ParameterRoadStoresTheSentValueAndPassesTheHeldValueToTheEf
     EXPECT_FLOAT_EQ (processor.programs_[0].values[0][11], 0.75291f);
 }
 
+// The framework stores a parameter's value before it calls the listeners, so when two threads
+// write one parameter, the listener call of the older value may come last. The set that plays
+// then keeps what the parameter holds, not the older value; a late call whose value the parameter
+// still holds (the same step, the same note division) keeps the value as sent.
+TEST (ProcessorCore, ALateListenerCallOfAnOlderValueLeavesTheSetWithWhatTheParameterHolds)
+{
+    struct Case
+    {
+        const char* what;
+        int index;
+        float newer;
+        float olderArrivingLate;
+        float expectedInTheSet;
+    };
+    const Case cases[] {
+        { "level, another value", 11, 0.48f, 0.2977f, 0.48f },
+        { "level, the same step", 11, 0.48f, 0.480001f, 0.480001f },
+        { "note division, another index", 6, 9.0f / 18.0f, 3.0f / 18.0f, 9.0f / 18.0f },
+        { "note division, the same index", 6, 9.0f / 18.0f, 0.52f, 0.52f },
+        { "switch, turned off since", 12, 0.0f, 1.0f, 0.0f },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        BrenvikWobbletonAudioProcessor processor;
+        auto* parameter = processor.getParameters()[c.index];
+
+        parameter->setValueNotifyingHost (c.newer);
+        processor.parameterValueChanged (c.index, c.olderArrivingLate);
+
+        EXPECT_FLOAT_EQ (processor.getProgramValue (c.index), c.expectedInTheSet);
+        EXPECT_FLOAT_EQ (parameter->getValue(), c.newer);
+    }
+}
+
 TEST (ProcessorCore, OutOfRangeIndicesChangeNothing)
 {
     BrenvikWobbletonAudioProcessor processor;

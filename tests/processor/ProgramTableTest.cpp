@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -114,6 +115,51 @@ TEST (ProgramTable, CopyingASetCopiesOnlyItsValues)
     EXPECT_EQ (processor.rateSensitivity_->get(), 0.0f);
 
     processor.removeListener (&host);
+}
+
+// A preset written from a snapshot of the set that plays names that set, unless the set was
+// replaced (a load, a program or set switch, a preset load) while the file was written: then no
+// set takes the name, and every preset path stays as the table had it.
+TEST (ProgramTable, ASavedPresetNamesTheSetItWasTakenFromOrNone)
+{
+    struct Case
+    {
+        const char* meanwhile;
+        std::function<void (BrenvikWobbletonAudioProcessor&)> happen;
+        bool named;
+    };
+    const juce::XmlElement preset = BrenvikWobbletonAudioProcessor().buildStateXml (true);
+    const Case cases[] {
+        { "nothing", [] (BrenvikWobbletonAudioProcessor&) {}, true },
+        { "automation", [] (BrenvikWobbletonAudioProcessor& p) { p.level_->setValueNotifyingHost (0.2f); }, true },
+        { "a program switch", [] (BrenvikWobbletonAudioProcessor& p) { p.setCurrentProgram (5); }, false },
+        { "an A/B switch", [] (BrenvikWobbletonAudioProcessor& p) { p.selectActiveSet (1); }, false },
+        { "a preset load", [&] (BrenvikWobbletonAudioProcessor& p) { p.loadPreset (&preset, "/elsewhere/Loaded.twbnp"); }, false },
+        { "a state load", [] (BrenvikWobbletonAudioProcessor& p) {
+              juce::MemoryBlock state;
+              BrenvikWobbletonAudioProcessor().getStateInformation (state);
+              p.setStateInformation (state.getData(), (int) state.getSize());
+          }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.meanwhile);
+        BrenvikWobbletonAudioProcessor processor;
+        const auto snapshot = processor.takePresetSnapshot();
+        c.happen (processor);
+
+        const auto activeBefore = processor.getActivePresetPath();
+
+        EXPECT_EQ (processor.setPresetPathOfSnapshot (snapshot, "Saved.twbnp"), c.named);
+        EXPECT_EQ (processor.getActivePresetPath(), c.named ? juce::String ("Saved.twbnp") : activeBefore);
+
+        int namedSets = 0;
+        for (const auto& program : processor.programs_)
+            for (const auto& path : program.presetPath)
+                namedSets += path == "Saved.twbnp" ? 1 : 0;
+        EXPECT_EQ (namedSets, c.named ? 1 : 0);
+    }
 }
 
 TEST (ProgramTable, ProgramNamesComeFromTheActivePresetFile)

@@ -194,7 +194,8 @@ public:
 
         auto& presetList = editor_->topBar_->presetList_;
         presetList->refresh();
-        presetList->selectPresetByName (presetPath);
+        // The preset of the set that plays: the file just written, unless a load replaced the set.
+        presetList->selectPresetByName (processor_.getActivePresetPath());
     }
 
     // The box that tells the user a preset file was not written, and why.
