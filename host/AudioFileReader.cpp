@@ -1,13 +1,14 @@
 #include "host/AudioFileReader.h"
 
+#include "host/AudioHeader.h"
 #include "host/FileChecks.h"
 #include "host/StatedLength.h"
 
 #include <sndfile.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,35 +16,36 @@
 
 namespace
 {
-juce::String unusableRate (const juce::File& file, juce::int64 rate)
+// The rate as the header gives it: a whole number of hertz as such, a fraction as a decimal.
+juce::String describeRate (double rate)
 {
-    return FileChecks::quoted (file) + " has an unusable sample rate of " + juce::String (rate) + " Hz (accepted: "
-         + juce::String ((int) AudioFileReader::minimumSampleRate) + " to " + juce::String ((int) AudioFileReader::maximumSampleRate) + ")";
+    if (std::isfinite (rate) && rate == std::floor (rate) && std::abs (rate) < 1.0e15)
+        return juce::String ((juce::int64) rate);
+    if (std::isfinite (rate) && std::abs (rate) < 1.0e15)
+        return juce::String (rate, 3).trimCharactersAtEnd ("0");
+    char text[32];
+    std::snprintf (text, sizeof (text), "%g", rate);
+    return text;
+}
+
+bool isUsableRate (double rate)
+{
+    return rate >= AudioFileReader::minimumSampleRate && rate <= AudioFileReader::maximumSampleRate;
+}
+
+juce::String unusableRate (const juce::File& file, double rate)
+{
+    const auto accepted = " (accepted: " + juce::String ((int) AudioFileReader::minimumSampleRate) + " to "
+                        + juce::String ((int) AudioFileReader::maximumSampleRate) + ")";
+    // An SDS or HTK header states the time between samples instead.
+    if (std::isinf (rate))
+        return FileChecks::quoted (file) + " has no usable sample rate: its header gives a sample period of 0" + accepted;
+    return FileChecks::quoted (file) + " has an unusable sample rate of " + describeRate (rate) + " Hz" + accepted;
 }
 
 juce::uint32 littleEndian32 (const unsigned char* bytes)
 {
     return (juce::uint32) bytes[0] | ((juce::uint32) bytes[1] << 8) | ((juce::uint32) bytes[2] << 16) | ((juce::uint32) bytes[3] << 24);
-}
-
-// The sample rate a WAV (or RF64) header declares, looked up when libsndfile refuses the file: a
-// rate of 0 or one too large for libsndfile's int leaves it with no better word than "SF_INFO
-// struct incomplete".
-std::optional<juce::uint32> declaredWavSampleRate (int descriptor)
-{
-    unsigned char header[4096];
-    const auto length = ::pread (descriptor, header, sizeof (header), 0);
-    if (length < 12 || (std::memcmp (header, "RIFF", 4) != 0 && std::memcmp (header, "RF64", 4) != 0) || std::memcmp (header + 8, "WAVE", 4) != 0)
-        return {};
-
-    for (juce::int64 position = 12; position + 16 <= length;)
-    {
-        const auto size = littleEndian32 (header + position + 4);
-        if (std::memcmp (header + position, "fmt ", 4) == 0)
-            return littleEndian32 (header + position + 12);
-        position += 8 + (juce::int64) size + (size & 1);
-    }
-    return {};
 }
 
 // The size of a part of a WAV LIST chunk that libsndfile would never finish reading: it takes the
@@ -109,15 +111,19 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
         return {};
     }
 
-    const auto rate = declaredWavSampleRate (descriptor);
+    // The rate as the header states it, where libsndfile would mend it (an AIFF file's 0 Hz reads
+    // as 1 Hz) or refuse the file over it in words of its own.
+    std::optional<double> statedRate;
+    if (const auto header = AudioHeader::read (descriptor))
+        statedRate = header->sampleRate;
 
     SF_INFO info {};
     // The descriptor stays ours: closed once, here or by the reader.
     auto* handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
     if (handle == nullptr)
     {
-        if (rate.has_value() && (*rate == 0 || *rate > (juce::uint32) INT_MAX))
-            error = unusableRate (file, (juce::int64) *rate);
+        if (statedRate.has_value() && ! isUsableRate (*statedRate))
+            error = unusableRate (file, *statedRate);
         else
             error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads ("
                   + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
@@ -126,6 +132,11 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
             ::close (descriptor);
         return {};
     }
+
+    // HTK has no mark to be known by before libsndfile has taken the file for one.
+    if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_HTK)
+        if (const auto header = AudioHeader::read (descriptor, info.format))
+            statedRate = header->sampleRate;
 
     std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
@@ -140,7 +151,13 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
         return {};
     }
 
-    if (! (reader->sampleRate_ >= minimumSampleRate && reader->sampleRate_ <= maximumSampleRate))
+    if (statedRate.has_value() && ! isUsableRate (*statedRate))
+    {
+        error = unusableRate (file, *statedRate);
+        return {};
+    }
+
+    if (! isUsableRate (reader->sampleRate_))
     {
         error = unusableRate (file, info.samplerate);
         return {};

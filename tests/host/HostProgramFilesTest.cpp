@@ -294,6 +294,70 @@ auto stateFile (const char* name, std::function<wav::Bytes()> bytes)
         static_cast<const HostProgramRefuses&> (test).put (name, bytes());
     };
 }
+
+// The bytes of a number as a header stores it.
+wav::Bytes bigEndian32 (std::uint32_t value)
+{
+    auto bytes = wav::u32 (value);
+    return { bytes.rbegin(), bytes.rend() };
+}
+
+wav::Bytes bigEndianDouble (double value)
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    wav::Bytes bytes;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += (char) (bits >> shift);
+    return bytes;
+}
+
+// AIFF's 80-bit extended-precision number: 44100, 0 and 3 GHz.
+const wav::Bytes extended44100 ("\x40\x0e\xac\x44\0\0\0\0\0\0", 10);
+const wav::Bytes extendedZero (10, '\0');
+const wav::Bytes extended3GHz ("\x40\x1e\xb2\xd0\x5e\0\0\0\0\0", 10);
+
+// Ogg pages carry a checksum of their bytes, which a changed header must get anew.
+void mendOggChecksums (wav::Bytes& bytes)
+{
+    for (size_t page = 0; page + 27 <= bytes.size() && bytes.compare (page, 4, "OggS") == 0;)
+    {
+        const auto segments = (unsigned char) bytes[page + 26];
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments && page + 27 + i < bytes.size(); ++i)
+            length += (unsigned char) bytes[page + 27 + i];
+        bytes.replace (page + 22, 4, 4, '\0');
+        std::uint32_t crc = 0;
+        for (size_t i = page; i < page + length && i < bytes.size(); ++i)
+        {
+            crc ^= (std::uint32_t) (unsigned char) bytes[i] << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+        }
+        bytes.replace (page + 22, 4, wav::u32 (crc));
+        page += length;
+    }
+}
+
+// A mono file libsndfile writes at the rate given, whose header's first bytes that state it are
+// then overwritten with a rate of the test's choice (as the header stores either).
+auto withStatedRate (const char* name, int format, int writtenRate, wav::Bytes written, wav::Bytes stated)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, 1, writtenRate, std::vector<float> (2000, 0.25f)));
+        juce::MemoryBlock block;
+        ASSERT_TRUE (juce::File (self.path (name)).loadFileAsData (block));
+        wav::Bytes bytes (static_cast<const char*> (block.getData()), block.getSize());
+        const auto at = bytes.find (written);
+        ASSERT_NE (at, wav::Bytes::npos) << "the written rate is not where the header keeps it";
+        bytes.replace (at, written.size(), stated);
+        if (bytes.compare (0, 4, "OggS") == 0)
+            mendOggChecksums (bytes);
+        self.put (name, bytes);
+    };
+}
 } // namespace
 
 TEST_P (HostProgramRefuses, WithStatus2AndOneLineNamingTheFileAndLeavesTheFolderAsItWas)
@@ -405,6 +469,65 @@ INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::te
 
 // An existing output the user could not write is not replaced, as cp and rm refuse it; a path
 // ending in a slash names a folder and is not written as a file.
+// A rate outside 8 to 768 kHz is refused with the rate the header states, in every format that
+// states one: also 0 Hz and 2^31 Hz or more, which libsndfile mends (AIFF's 0 Hz reads as 1 Hz,
+// HTK's sample period of 0 as 16 kHz) or refuses in words of its own ("SF_INFO struct incomplete").
+INSTANTIATE_TEST_SUITE_P (UnusableSampleRates, HostProgramRefuses, ::testing::Values (
+    Refusal { "wav_format_after_5000_bytes_of_junk_at_0_hz",
+              inputFile ("x.wav", wav::riff ({ wav::chunk ("JUNK", wav::Bytes (5000, '\0')), wav::fmt ({ 1, 1, 0, 16, {} }), wav::chunk ("data", wav::pcm16 ({ 1, 2 })) })),
+              { "@x.wav", "@out.wav" }, "has an unusable sample rate of 0 Hz", "@x.wav" },
+    Refusal { "wav_format_after_5000_bytes_of_junk_at_2_to_the_31_hz",
+              inputFile ("x.wav", wav::riff ({ wav::chunk ("JUNK", wav::Bytes (5000, '\0')), wav::fmt ({ 1, 1, 0x80000000u, 16, {} }), wav::chunk ("data", wav::pcm16 ({ 1, 2 })) })),
+              { "@x.wav", "@out.wav" }, "has an unusable sample rate of 2147483648 Hz", "@x.wav" },
+    Refusal { "aiff_at_0_hz", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, extendedZero), { "@x.aiff", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.aiff" },
+    Refusal { "aiff_at_3_ghz", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, extended3GHz), { "@x.aiff", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.aiff" },
+    Refusal { "aifc_at_0_hz", withStatedRate ("x.aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 44100, extended44100, extendedZero), { "@x.aifc", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.aifc" },
+    Refusal { "w64_at_0_hz", withStatedRate ("x.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 44100, wav::u32 (44100), wav::u32 (0)), { "@x.w64", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.w64" },
+    Refusal { "w64_at_3_ghz", withStatedRate ("x.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 44100, wav::u32 (44100), wav::u32 (3000000000u)), { "@x.w64", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.w64" },
+    Refusal { "au_at_0_hz", withStatedRate ("x.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (0)), { "@x.au", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.au" },
+    Refusal { "au_at_3_ghz", withStatedRate ("x.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (3000000000u)), { "@x.au", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.au" },
+    Refusal { "caf_at_0_hz", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (0)), { "@x.caf", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.caf" },
+    Refusal { "caf_at_3_ghz", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (3e9)), { "@x.caf", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.caf" },
+    Refusal { "paf_at_3_ghz", withStatedRate ("x.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (3000000000u)), { "@x.paf", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.paf" },
+    Refusal { "voc_at_0_hz", withStatedRate ("x.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 44100, wav::u32 (44100), wav::u32 (0)), { "@x.voc", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.voc" },
+    Refusal { "nist_at_0_hz", withStatedRate ("x.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 44100, "sample_rate -i 44100", "sample_rate -i 0    "), { "@x.nist", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.nist" },
+    Refusal { "ircam_at_0_hz", withStatedRate ("x.sf", SF_FORMAT_IRCAM | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 44100, wav::u32 (0x472c4400), wav::u32 (0)), { "@x.sf", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.sf" },
+    Refusal { "avr_at_3_ghz", withStatedRate ("x.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (3000000000u)), { "@x.avr", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.avr" },
+    Refusal { "mat4_at_3_ghz", withStatedRate ("x.mat", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 44100, bigEndianDouble (44100), bigEndianDouble (3e9)), { "@x.mat", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.mat" },
+    Refusal { "mat5_at_0_hz", withStatedRate ("x.mat", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16, 44100, wav::u16 (4) + wav::u16 (2) + wav::u16 (44100), wav::u16 (4) + wav::u16 (2) + wav::u16 (0)),
+              { "@x.mat", "@out.wav" }, "has an unusable sample rate of 0 Hz", "@x.mat" },
+    Refusal { "8svx_at_0_hz", withStatedRate ("x.svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 44100, "\xac\x44", wav::Bytes (2, '\0')), { "@x.svx", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.svx" },
+    Refusal { "mpc2000_at_0_hz", withStatedRate ("x.mpc", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, 44100, wav::u16 (44100), wav::Bytes (2, '\0')), { "@x.mpc", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.mpc" },
+    Refusal { "pvf_at_3_ghz", withStatedRate ("x.pvf", SF_FORMAT_PVF | SF_FORMAT_PCM_16, 44100, " 44100 ", " 3000000000 "), { "@x.pvf", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.pvf" },
+    Refusal { "flac_at_0_hz", withStatedRate ("x.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, "\x0a\xc4\x40", wav::Bytes ("\0\0\x00", 3)), { "@x.flac", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.flac" },
+    Refusal { "ogg_vorbis_at_3_ghz", withStatedRate ("x.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, wav::u32 (44100), wav::u32 (3000000000u)), { "@x.ogg", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.ogg" },
+    // Formats that state the time between samples: 0 gives no rate at all.
+    Refusal { "htk_with_a_sample_period_of_0", withStatedRate ("x.htk", SF_FORMAT_HTK | SF_FORMAT_PCM_16, 44100, bigEndian32 (226), bigEndian32 (0)), { "@x.htk", "@out.wav" },
+              "has no usable sample rate: its header gives a sample period of 0", "@x.htk" },
+    Refusal { "sds_with_a_sample_period_of_0", withStatedRate ("x.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 44100, "\x13\x31\x01", wav::Bytes (3, '\0')), { "@x.sds", "@out.wav" },
+              "has no usable sample rate: its header gives a sample period of 0", "@x.sds" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
 INSTANTIATE_TEST_SUITE_P (OutputsThatMayNotBeReplaced, HostProgramRefuses, ::testing::Values (
     Refusal { "output_without_write_permission", readOnlyFile ("out.wav", 0444), { "@in.wav", "@out.wav" }, "it is write-protected", "@out.wav" },
     Refusal { "state_output_without_write_permission", readOnlyFile ("s.state", 0440), { "--save-state", "@s.state", "@in.wav", "@out.wav" }, "it is write-protected", "@s.state" },
