@@ -48,6 +48,60 @@ juce::uint32 littleEndian32 (const unsigned char* bytes)
     return (juce::uint32) bytes[0] | ((juce::uint32) bytes[1] << 8) | ((juce::uint32) bytes[2] << 16) | ((juce::uint32) bytes[3] << 24);
 }
 
+// Whether a file begins as MPEG audio does: with an ID3 tag, or with a frame header (11 bits of
+// sync, then a version, a layer, a bit rate and a sample rate that are not the reserved ones).
+bool beginsAsMpegAudio (int descriptor)
+{
+    unsigned char start[3] {};
+    if (::pread (descriptor, start, sizeof (start), 0) != (ssize_t) sizeof (start))
+        return false;
+    if (std::memcmp (start, "ID3", 3) == 0)
+        return true;
+    return start[0] == 0xFF && (start[1] & 0xE0) == 0xE0 && ((start[1] >> 3) & 3) != 1 && ((start[1] >> 1) & 3) != 0
+        && (start[2] >> 4) != 15 && ((start[2] >> 2) & 3) != 3;
+}
+
+// Keeps what a decoding library prints on stderr off the program's stderr while it opens or reads
+// a file: mpg123, libsndfile's MPEG decoder, notes every frame it cannot decode or resynchronise
+// there ("Note: Illegal Audio-MPEG-Header ..."). The program says what is wrong in a line of its own.
+class LibraryNotesSilenced
+{
+public:
+    explicit LibraryNotesSilenced (bool silence)
+    {
+        if (! silence)
+            return;
+        std::fflush (stderr);
+        saved_ = ::fcntl (STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        const auto nowhere = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && nowhere >= 0)
+            ::dup2 (nowhere, STDERR_FILENO);
+        if (nowhere >= 0)
+            ::close (nowhere);
+    }
+
+    ~LibraryNotesSilenced()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush (stderr);
+        ::dup2 (saved_, STDERR_FILENO);
+        ::close (saved_);
+    }
+
+    LibraryNotesSilenced (const LibraryNotesSilenced&) = delete;
+    LibraryNotesSilenced& operator= (const LibraryNotesSilenced&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+bool isMpegAudio (int format)
+{
+    const auto codec = format & SF_FORMAT_SUBMASK;
+    return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || (codec >= SF_FORMAT_MPEG_LAYER_I && codec <= SF_FORMAT_MPEG_LAYER_III);
+}
+
 // The size of a part of a WAV LIST chunk that libsndfile would never finish reading: it takes the
 // size of a part it does not know as a signed 32-bit number, and for a negative one steps back over
 // the part and reads it again, for ever. The parts it knows (labels, notes, texts, the common INFO
@@ -114,16 +168,28 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     // The rate as the header states it, where libsndfile would mend it (an AIFF file's 0 Hz reads
     // as 1 Hz) or refuse the file over it in words of its own.
     std::optional<double> statedRate;
-    if (const auto header = AudioHeader::read (descriptor))
+    const auto header = AudioHeader::read (descriptor);
+    if (header.has_value())
         statedRate = header->sampleRate;
 
+    // libsndfile tries MPEG last, on what no other format takes; a WAV file may hold it too.
+    const auto mayBeMpeg = ! header.has_value() && beginsAsMpegAudio (descriptor);
+    const auto mayHoldMpeg = ! header.has_value() || header->formatTag == 0x50 || header->formatTag == 0x55;
+
     SF_INFO info {};
-    // The descriptor stays ours: closed once, here or by the reader.
-    auto* handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
+    sf_private_tag* handle = nullptr;
+    {
+        const LibraryNotesSilenced quiet (mayHoldMpeg);
+        // The descriptor stays ours: closed once, here or by the reader.
+        handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
+    }
     if (handle == nullptr)
     {
         if (statedRate.has_value() && ! isUsableRate (*statedRate))
             error = unusableRate (file, *statedRate);
+        else if (mayBeMpeg)
+            // libsndfile's own word for it would be that the file does not exist.
+            error = FileChecks::quoted (file) + " begins as MPEG audio, but no MPEG audio could be decoded from it";
         else
             error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads ("
                   + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
@@ -135,10 +201,11 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
 
     // HTK has no mark to be known by before libsndfile has taken the file for one.
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_HTK)
-        if (const auto header = AudioHeader::read (descriptor, info.format))
-            statedRate = header->sampleRate;
+        if (const auto htkHeader = AudioHeader::read (descriptor, info.format))
+            statedRate = htkHeader->sampleRate;
 
     std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
+    reader->mpegAudio_ = isMpegAudio (info.format);
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
     reader->headerLength_ = reader->expectedLength_;
@@ -180,7 +247,11 @@ AudioFileReader::~AudioFileReader()
 bool AudioFileReader::fillChunk (juce::String& error)
 {
     interleaved_.resize ((size_t) chunkLength * (size_t) numChannels_);
-    const auto count = sf_readf_float (file_, interleaved_.data(), chunkLength);
+    sf_count_t count = 0;
+    {
+        const LibraryNotesSilenced quiet (mpegAudio_);
+        count = sf_readf_float (file_, interleaved_.data(), chunkLength);
+    }
 
     if (sf_error (file_) != SF_ERR_NO_ERROR)
     {

@@ -57,4 +57,5 @@ private:
     int chunkFill_ = 0;     // samples per channel in the chunk
     int chunkPosition_ = 0; // next sample per channel to hand out
     bool ended_ = false;
+    bool mpegAudio_ = false; // its decoder's notes are kept off stderr while it reads
 };

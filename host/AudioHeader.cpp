@@ -78,6 +78,21 @@ private:
 // Enough chunks for any real file; a file of nothing but empty chunks ends the walk here.
 constexpr int mostChunks = 100000;
 
+// The body of a WAV or W64 format chunk: tag, channels, rate, bytes per second, block align,
+// bits per sample; an extensible one's sub-format begins 24 bytes in.
+void readFormat (const Bytes& bytes, juce::int64 body, bool bigEndian, AudioHeader& header)
+{
+    if (const auto rate = bytes.unsignedAt (body + 4, 4, bigEndian))
+        header.sampleRate = (double) *rate;
+    if (auto tag = bytes.unsignedAt (body, 2, bigEndian))
+    {
+        if (*tag == 0xFFFE)
+            tag = bytes.unsignedAt (body + 24, 2, bigEndian);
+        if (tag.has_value())
+            header.formatTag = (juce::uint16) *tag;
+    }
+}
+
 // RIFF, RIFX or RF64 ... WAVE: chunks of a 4-byte id and a 4-byte size, padded to even sizes.
 std::optional<AudioHeader> readWav (const Bytes& bytes)
 {
@@ -94,8 +109,7 @@ std::optional<AudioHeader> readWav (const Bytes& bytes)
         const auto size = bytes.unsignedAt (position + 4, 4, bigEndian).value_or (0);
         if (bytes.is (position, "fmt "))
         {
-            if (const auto rate = bytes.unsignedAt (position + 12, 4, bigEndian))
-                header.sampleRate = (double) *rate;
+            readFormat (bytes, position + 8, bigEndian, header);
             break;
         }
         // RF64's data chunk gives its size in the ds64 chunk; the format comes before it.
@@ -121,8 +135,7 @@ std::optional<AudioHeader> readW64 (const Bytes& bytes)
         const auto size = bytes.unsignedAt (position + 16, 8, false).value_or (0);
         if (bytes.is (position, "fmt "))
         {
-            if (const auto rate = bytes.unsignedAt (position + 28, 4, false))
-                header.sampleRate = (double) *rate;
+            readFormat (bytes, position + 24, false, header);
             break;
         }
         if (size < 24 || size > (juce::uint64) bytes.size())

@@ -43,6 +43,10 @@ struct AudioHeader
     // instead (infinite here when it is 0).
     std::optional<double> sampleRate;
 
+    // A WAV or W64 file's format tag (1 PCM, 3 float, 0x55 MPEG Layer III...), the extensible
+    // format's sub-format in its place.
+    std::optional<juce::uint16> formatTag;
+
     // Nothing when the file is none of these containers, or too short to say what it is. HTK
     // files have no mark to be known by: they are read as such when libsndfile's format says so.
     static std::optional<AudioHeader> read (int descriptor, int libsndfileFormat = 0);

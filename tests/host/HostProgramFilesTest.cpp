@@ -399,6 +399,10 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
               "holds no sample that could be read", "@cut.ogg" },
     Refusal { "wav_without_samples", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "") })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read", "@x.wav" },
+    // mpg123, libsndfile's MPEG decoder, notes on stderr each frame it cannot decode; libsndfile
+    // then says the file does not exist.
+    Refusal { "mpeg_frame_header_followed_by_zeros", inputFile ("x.mp3", wav::Bytes ("\xff\xfb\x90\x64", 4) + wav::Bytes (4000, '\0')), { "@x.mp3", "@out.wav" },
+              "begins as MPEG audio, but no MPEG audio could be decoded from it", "@x.mp3" },
     Refusal { "wav_cut_before_its_first_sample", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "", 2000) })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read, though its header says 1000", "@x.wav" },
     // libsndfile would read this LIST part for ever (its size is negative as a signed number).
@@ -948,6 +952,40 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutFiles, ::testing::Values (
     CutFile { "nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 1 }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// An MPEG file cut short renders what it holds with the program's own warning, which gives the
+// length its Xing header states; the decoder's notes on the cut ("Warning: Xing stream size off
+// by more than 1%", "Note: Illegal Audio-MPEG-Header") stay off stderr, also for MPEG audio in a
+// WAV file.
+TEST_F (HostProgramFiles, AnMpegFileCutShortGetsTheProgramsWarningAlone)
+{
+    std::vector<float> stereo;
+    for (int i = 0; i < 2 * 40000; ++i)
+        stereo.push_back (0.25f * std::sin ((float) (i / 2) * 0.05f));
+    if (! writeWithLibsndfile (path ("whole.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 48000, stereo))
+        GTEST_SKIP() << "this libsndfile writes no MPEG audio";
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (folder_.getChildFile ("whole.mp3").loadFileAsData (block));
+    const wav::Bytes mp3 (static_cast<const char*> (block.getData()), block.getSize() / 2);
+    put ("cut.mp3", mp3);
+    // MPEGLAYER3WAVEFORMAT: the common fields, then its 12 bytes of MPEG details.
+    const auto mpegFormat = wav::chunk ("fmt ", wav::u16 (0x55) + wav::u16 (2) + wav::u32 (48000) + wav::u32 (16000) + wav::u16 (1) + wav::u16 (0)
+                                                    + wav::u16 (12) + wav::u16 (1) + wav::u32 (2) + wav::u16 (417) + wav::u16 (1) + wav::u16 (1393));
+    put ("cut-mp3.wav", wav::riff ({ mpegFormat, wav::chunk ("fact", wav::u32 (40000)), wav::chunk ("data", mp3, (std::uint32_t) block.getSize()) }));
+
+    for (const auto* name : { "cut.mp3", "cut-mp3.wav" })
+    {
+        SCOPED_TRACE (name);
+        const auto result = ProgramProcess::run (program, { "--host-bypass", path (name), path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto lines = juce::StringArray::fromLines (juce::String (result.output).trimEnd());
+        ASSERT_EQ (lines.size(), 2) << result.output;
+        EXPECT_TRUE (lines[0].startsWith ("brenvik-wobbleton: warning: '" + path (name) + "' ends after ")) << result.output;
+        EXPECT_TRUE (lines[0].endsWith (", though its header says 40000")) << result.output;
+        EXPECT_TRUE (lines[1].startsWith ("wrote ")) << result.output;
+    }
+}
 
 // A FLAC stream that does not say its length (as one written to a pipe) is written as a float WAV
 // that could have grown past 4 GB as RF64 instead of being refused at the end; at this size it is
