@@ -1,7 +1,9 @@
 #include "host/AudioFileReader.h"
 
 #include "host/AudioHeader.h"
+#include "host/CutFiles.h"
 #include "host/FileChecks.h"
+#include "host/PatchedFile.h"
 #include "host/StatedLength.h"
 
 #include <sndfile.h>
@@ -59,6 +61,36 @@ bool beginsAsMpegAudio (int descriptor)
         return true;
     return start[0] == 0xFF && (start[1] & 0xE0) == 0xE0 && ((start[1] >> 3) & 3) != 1 && ((start[1] >> 1) & 3) != 0
         && (start[2] >> 4) != 15 && ((start[2] >> 2) & 3) != 3;
+}
+
+// Whether an Ogg stream is cut short: a page runs past the end of the file, or no page ends the
+// stream (the end-of-stream flag of a page's header type). Pages have a 27-byte header, then a
+// table of their segments' lengths, then the segments.
+bool isCutOggStream (int descriptor)
+{
+    struct stat status {};
+    if (::fstat (descriptor, &status) != 0)
+        return false;
+    const auto fileSize = (juce::int64) status.st_size;
+
+    unsigned char page[27 + 255];
+    for (juce::int64 position = 0; position < fileSize;)
+    {
+        if (::pread (descriptor, page, 27, position) != 27 || std::memcmp (page, "OggS", 4) != 0)
+            return true;
+        const auto segments = page[26];
+        if (::pread (descriptor, page + 27, segments, position + 27) != (ssize_t) segments)
+            return true;
+        juce::int64 length = 27 + segments;
+        for (int i = 0; i < segments; ++i)
+            length += page[27 + i];
+        if (position + length > fileSize)
+            return true;
+        if ((page[5] & 4) != 0)
+            return false;
+        position += length;
+    }
+    return true;
 }
 
 // Keeps what a decoding library prints on stderr off the program's stderr while it opens or reads
@@ -176,12 +208,25 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     const auto mayBeMpeg = ! header.has_value() && beginsAsMpegAudio (descriptor);
     const auto mayHoldMpeg = ! header.has_value() || header->formatTag == 0x50 || header->formatTag == 0x55;
 
+    // libsndfile's word for an Ogg stream it cannot open is that it is malformed; looked at here
+    // while the descriptor is still open, for saying whether it is cut.
+    const auto cutOggStream = header.has_value() && header->container == AudioHeader::Container::ogg && isCutOggStream (descriptor);
+
+    // A cut CAF or VOC header is shown to libsndfile giving its samples what the file holds.
+    struct stat status {};
+    const auto fileSize = ::fstat (descriptor, &status) == 0 ? (juce::int64) status.st_size : 0;
+    std::unique_ptr<PatchedFile> view;
+    if (header.has_value())
+        if (auto patches = CutFiles::mendedHeader (*header, fileSize); ! patches.empty())
+            view = std::make_unique<PatchedFile> (descriptor, std::move (patches));
+
     SF_INFO info {};
     sf_private_tag* handle = nullptr;
     {
         const LibraryNotesSilenced quiet (mayHoldMpeg);
         // The descriptor stays ours: closed once, here or by the reader.
-        handle = sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
+        handle = view != nullptr ? sf_open_virtual (&PatchedFile::callbacks(), SFM_READ, &info, view.get())
+                                 : sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
     }
     if (handle == nullptr)
     {
@@ -190,6 +235,9 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
         else if (mayBeMpeg)
             // libsndfile's own word for it would be that the file does not exist.
             error = FileChecks::quoted (file) + " begins as MPEG audio, but no MPEG audio could be decoded from it";
+        else if (cutOggStream)
+            error = FileChecks::quoted (file) + " is an Ogg stream cut short, which libsndfile cannot open ("
+                  + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
         else
             error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads ("
                   + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
@@ -205,12 +253,23 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
             statedRate = htkHeader->sampleRate;
 
     std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
+    reader->view_ = std::move (view);
     reader->mpegAudio_ = isMpegAudio (info.format);
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
-    reader->headerLength_ = reader->expectedLength_;
-    if (const auto stated = StatedLength::read (handle, descriptor, info.format, info.channels); stated.has_value() && *stated > reader->headerLength_.value_or (0))
-        reader->headerLength_ = stated;
+
+    // Of a cut file coded in blocks, the whole blocks are its own; libsndfile's count of frames
+    // takes in what it would make up, so the header alone says how many were promised.
+    const auto extent = header.has_value() ? CutFiles::measure (*header, fileSize, info.format, info.channels, reader->expectedLength_.value_or (0))
+                                           : CutFiles::Extent {};
+    reader->heldLength_ = extent.heldFrames;
+    if (extent.heldFrames.has_value() && *extent.heldFrames < reader->expectedLength_.value_or (0))
+        reader->expectedLength_ = extent.heldFrames;
+    else
+        reader->headerLength_ = reader->expectedLength_;
+    for (const auto& stated : { StatedLength::read (handle, descriptor, info.format, info.channels), extent.statedFrames })
+        if (stated.has_value() && *stated > reader->headerLength_.value_or (0))
+            reader->headerLength_ = stated;
 
     if (info.channels < 1 || info.channels > 2)
     {
@@ -227,6 +286,12 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     if (! isUsableRate (reader->sampleRate_))
     {
         error = unusableRate (file, info.samplerate);
+        return {};
+    }
+
+    if (extent.refusal.has_value())
+    {
+        error = FileChecks::quoted (file) + " " + *extent.refusal;
         return {};
     }
 
@@ -259,6 +324,13 @@ bool AudioFileReader::fillChunk (juce::String& error)
         return false;
     }
 
+    // Through a patched view a failed read would look like the end of the file.
+    if (view_ != nullptr && view_->getReadError() != 0)
+    {
+        error = "cannot read the samples of " + FileChecks::quoted (source_) + ": " + juce::String (std::strerror (view_->getReadError())).toLowerCase();
+        return false;
+    }
+
     chunkFill_ = (int) juce::jlimit<sf_count_t> (0, chunkLength, count);
     chunkPosition_ = 0;
     ended_ = chunkFill_ == 0;
@@ -278,7 +350,12 @@ int AudioFileReader::read (float* const* channels, int numSamples, juce::String&
         if (chunkPosition_ == chunkFill_ && ! fillChunk (error))
             return -1;
 
-        const auto count = juce::jmin (numSamples - done, chunkFill_ - chunkPosition_);
+        auto count = juce::jmin (numSamples - done, chunkFill_ - chunkPosition_);
+        if (heldLength_.has_value())
+        {
+            count = (int) juce::jlimit<juce::int64> (0, count, *heldLength_ - delivered_ - done);
+            ended_ = ended_ || delivered_ + done + count >= *heldLength_;
+        }
         const auto* from = interleaved_.data() + (size_t) chunkPosition_ * (size_t) numChannels_;
         for (int channel = 0; channel < numChannels_; ++channel)
             for (int i = 0; i < count; ++i)

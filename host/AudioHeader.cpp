@@ -79,11 +79,13 @@ private:
 constexpr int mostChunks = 100000;
 
 // The body of a WAV or W64 format chunk: tag, channels, rate, bytes per second, block align,
-// bits per sample; an extensible one's sub-format begins 24 bytes in.
+// bits per sample, then (for the tags that have them) their extra bytes: an extensible format's
+// sub-format 24 bytes in, IMA and MS ADPCM's and GSM 6.10's samples per block 18 bytes in.
 void readFormat (const Bytes& bytes, juce::int64 body, bool bigEndian, AudioHeader& header)
 {
     if (const auto rate = bytes.unsignedAt (body + 4, 4, bigEndian))
         header.sampleRate = (double) *rate;
+    header.blockAlign = (int) bytes.unsignedAt (body + 12, 2, bigEndian).value_or (0);
     if (auto tag = bytes.unsignedAt (body, 2, bigEndian))
     {
         if (*tag == 0xFFFE)
@@ -91,9 +93,13 @@ void readFormat (const Bytes& bytes, juce::int64 body, bool bigEndian, AudioHead
         if (tag.has_value())
             header.formatTag = (juce::uint16) *tag;
     }
+    if (header.formatTag == 0x02 || header.formatTag == 0x11 || header.formatTag == 0x31)
+        if (bytes.unsignedAt (body + 16, 2, bigEndian).value_or (0) >= 2)
+            header.samplesPerBlock = (int) bytes.unsignedAt (body + 18, 2, bigEndian).value_or (0);
 }
 
 // RIFF, RIFX or RF64 ... WAVE: chunks of a 4-byte id and a 4-byte size, padded to even sizes.
+// RF64 gives the data chunk's size in its ds64 chunk, first of all.
 std::optional<AudioHeader> readWav (const Bytes& bytes)
 {
     const auto bigEndian = bytes.is (0, "RIFX");
@@ -103,19 +109,28 @@ std::optional<AudioHeader> readWav (const Bytes& bytes)
 
     AudioHeader header;
     header.container = AudioHeader::Container::wav;
+    auto haveFormat = false;
     juce::int64 position = 12;
-    for (int chunk = 0; chunk < mostChunks && position + 8 <= bytes.size(); ++chunk)
+    for (int chunk = 0; chunk < mostChunks && position + 8 <= bytes.size() && ! (haveFormat && header.dataOffset.has_value()); ++chunk)
     {
-        const auto size = bytes.unsignedAt (position + 4, 4, bigEndian).value_or (0);
-        if (bytes.is (position, "fmt "))
+        auto size = bytes.unsignedAt (position + 4, 4, bigEndian).value_or (0);
+        if (bytes.is (position, "fmt ") && ! haveFormat)
         {
             readFormat (bytes, position + 8, bigEndian, header);
-            break;
+            haveFormat = true;
         }
-        // RF64's data chunk gives its size in the ds64 chunk; the format comes before it.
-        if (rf64 && bytes.is (position, "data") && size == 0xFFFFFFFF)
-            break;
-        position += 8 + (juce::int64) size + (juce::int64) (size & 1);
+        else if (bytes.is (position, "fact") && size >= 4)
+        {
+            header.countedFrames = (juce::int64) bytes.unsignedAt (position + 8, 4, bigEndian).value_or (0);
+        }
+        else if (bytes.is (position, "data") && ! header.dataOffset.has_value())
+        {
+            if (rf64 && size == 0xFFFFFFFF && bytes.is (12, "ds64"))
+                size = bytes.unsignedAt (28, 8, false).value_or (size);
+            header.dataOffset = position + 8;
+            header.dataBytes = (juce::int64) juce::jmin<juce::uint64> (size, (juce::uint64) 1 << 62);
+        }
+        position += 8 + (juce::int64) juce::jmin<juce::uint64> (size, (juce::uint64) 1 << 62) + (juce::int64) (size & 1);
     }
     return header;
 }
@@ -133,19 +148,24 @@ std::optional<AudioHeader> readW64 (const Bytes& bytes)
     for (int chunk = 0; chunk < mostChunks && position + 24 <= bytes.size(); ++chunk)
     {
         const auto size = bytes.unsignedAt (position + 16, 8, false).value_or (0);
+        if (size < 24 || size > ((juce::uint64) 1 << 62))
+            break;
         if (bytes.is (position, "fmt "))
-        {
             readFormat (bytes, position + 24, false, header);
-            break;
+        else if (bytes.is (position, "fact") && size >= 32)
+            header.countedFrames = (juce::int64) juce::jmin<juce::uint64> (bytes.unsignedAt (position + 24, 8, false).value_or (0), (juce::uint64) 1 << 62);
+        else if (bytes.is (position, "data") && ! header.dataOffset.has_value())
+        {
+            header.dataOffset = position + 24;
+            header.dataBytes = (juce::int64) size - 24;
         }
-        if (size < 24 || size > (juce::uint64) bytes.size())
-            break;
         position += (juce::int64) ((size + 7) & ~(juce::uint64) 7);
     }
     return header;
 }
 
-// FORM ... AIFF or AIFC: big-endian chunks padded to even sizes; the rate is in COMM.
+// FORM ... AIFF or AIFC: big-endian chunks padded to even sizes; the rate is in COMM, the samples
+// in SSND after an offset of its own and a block size.
 std::optional<AudioHeader> readAiff (const Bytes& bytes)
 {
     if (! bytes.is (0, "FORM") || ! (bytes.is (8, "AIFF") || bytes.is (8, "AIFC")))
@@ -157,18 +177,23 @@ std::optional<AudioHeader> readAiff (const Bytes& bytes)
     for (int chunk = 0; chunk < mostChunks && position + 8 <= bytes.size(); ++chunk)
     {
         const auto size = bytes.unsignedAt (position + 4, 4, true).value_or (0);
-        if (bytes.is (position, "COMM"))
+        if (bytes.is (position, "COMM") && ! header.sampleRate.has_value())
         {
             header.sampleRate = bytes.bigEndianExtended (position + 16);
-            break;
+        }
+        else if (bytes.is (position, "SSND") && ! header.dataOffset.has_value() && size >= 8)
+        {
+            const auto offset = bytes.unsignedAt (position + 8, 4, true).value_or (0);
+            header.dataOffset = position + 16 + (juce::int64) offset;
+            header.dataBytes = juce::jmax<juce::int64> (0, (juce::int64) size - 8 - (juce::int64) offset);
         }
         position += 8 + (juce::int64) size + (juce::int64) (size & 1);
     }
     return header;
 }
 
-// Sun's AU: ".snd" (big-endian) or "dns." (little-endian), then the data offset and size, the
-// encoding, the rate and the channels, 4 bytes each.
+// Sun's AU: ".snd" (big-endian) or "dns." (little-endian), then the data offset and size (all
+// ones: to the end of the file), the encoding, the rate and the channels, 4 bytes each.
 std::optional<AudioHeader> readAu (const Bytes& bytes)
 {
     const auto bigEndian = bytes.is (0, ".snd");
@@ -179,11 +204,16 @@ std::optional<AudioHeader> readAu (const Bytes& bytes)
     header.container = AudioHeader::Container::au;
     if (const auto rate = bytes.unsignedAt (16, 4, bigEndian))
         header.sampleRate = (double) *rate;
+    header.dataOffset = (juce::int64) bytes.unsignedAt (4, 4, bigEndian).value_or (24);
+    if (const auto size = bytes.unsignedAt (8, 4, bigEndian); size.has_value() && *size != 0xFFFFFFFF)
+        header.dataBytes = (juce::int64) *size;
     return header;
 }
 
 // Apple's CAF: "caff", then chunks of a 4-byte type and an 8-byte size, the description first,
-// which begins with the rate as a 64-bit floating-point number.
+// which begins with the rate as a 64-bit floating-point number. The data chunk begins with a
+// 4-byte edit count; a size of -1 gives it the rest of the file. ALAC's packet table ("pakt")
+// counts the frames its packets hold.
 std::optional<AudioHeader> readCaf (const Bytes& bytes)
 {
     if (! bytes.is (0, "caff") || ! bytes.is (8, "desc"))
@@ -192,6 +222,24 @@ std::optional<AudioHeader> readCaf (const Bytes& bytes)
     AudioHeader header;
     header.container = AudioHeader::Container::caf;
     header.sampleRate = bytes.bigEndianDouble (20);
+    juce::int64 position = 8;
+    for (int chunk = 0; chunk < mostChunks && position + 12 <= bytes.size(); ++chunk)
+    {
+        const auto size = (juce::int64) bytes.unsignedAt (position + 4, 8, true).value_or (0);
+        if (bytes.is (position, "pakt") && size >= 24)
+            header.countedFrames = (juce::int64) juce::jmin<juce::uint64> (bytes.unsignedAt (position + 20, 8, true).value_or (0), (juce::uint64) 1 << 62);
+        if (bytes.is (position, "data"))
+        {
+            header.dataSizeField = position + 4;
+            header.dataOffset = position + 16;
+            if (size != -1)
+                header.dataBytes = juce::jmax<juce::int64> (0, size - 4);
+            break;
+        }
+        if (size < 0 || size > ((juce::int64) 1 << 62))
+            break;
+        position += 12 + size;
+    }
     return header;
 }
 
@@ -207,6 +255,7 @@ std::optional<AudioHeader> readPaf (const Bytes& bytes)
     header.container = AudioHeader::Container::paf;
     if (const auto rate = bytes.unsignedAt (12, 4, bigEndian))
         header.sampleRate = (double) *rate;
+    header.dataOffset = 2048; // the header's fixed length; the samples run to the end of the file
     return header;
 }
 
@@ -226,16 +275,24 @@ std::optional<AudioHeader> readVoc (const Bytes& bytes)
         const auto size = bytes.unsignedAt (position + 1, 3, false).value_or (0);
         if (type == 0)
             break;
-        if (type == 1)
+        if (type == 1 || type == 9)
         {
-            if (const auto timeConstant = bytes.unsignedAt (position + 4, 1, false))
-                header.sampleRate = 1000000.0 / (double) (256 - *timeConstant);
-            break;
-        }
-        if (type == 9)
-        {
-            if (const auto rate = bytes.unsignedAt (position + 4, 4, false))
+            // Type 1: a time constant and a packing byte; type 9: the rate, bits, channels, a
+            // format word and 4 reserved bytes. The samples follow.
+            const auto fields = type == 1 ? 2 : 12;
+            if (type == 1)
+            {
+                if (const auto timeConstant = bytes.unsignedAt (position + 4, 1, false))
+                    header.sampleRate = 1000000.0 / (double) (256 - *timeConstant);
+            }
+            else if (const auto rate = bytes.unsignedAt (position + 4, 4, false))
+            {
                 header.sampleRate = (double) *rate;
+            }
+            if (type == 1)
+                header.dataSizeField = position + 1;
+            header.dataOffset = position + 4 + fields;
+            header.dataBytes = juce::jmax<juce::int64> (0, (juce::int64) size - fields);
             break;
         }
         position += 4 + (juce::int64) size;
@@ -354,6 +411,8 @@ std::optional<AudioHeader> readSds (const Bytes& bytes)
     header.container = AudioHeader::Container::sds;
     const auto period = (double) ((dump[7] & 0x7F) | ((dump[8] & 0x7F) << 7) | ((dump[9] & 0x7F) << 14));
     header.sampleRate = period > 0 ? 1.0e9 / period : HUGE_VAL;
+    header.bitsPerSample = dump[6];
+    header.dataOffset = 21; // the dump header; then packets of 127 bytes to the end of the file
     return header;
 }
 
@@ -452,21 +511,20 @@ std::optional<AudioHeader> readFlac (const Bytes& bytes, juce::int64 start)
     return header;
 }
 
-// Ogg Vorbis: the first page's packet is Vorbis's identification header: "\x01vorbis", a version,
-// the channels and the rate (little-endian).
-std::optional<AudioHeader> readOggVorbis (const Bytes& bytes)
+// An Ogg stream: of Vorbis, the first page's packet is the identification header: "\x01vorbis",
+// a version, the channels and the rate (little-endian). Opus always decodes at 48 kHz.
+std::optional<AudioHeader> readOgg (const Bytes& bytes)
 {
     if (! bytes.is (0, "OggS"))
         return {};
-    const auto segments = bytes.unsignedAt (26, 1, false).value_or (0);
-    const auto packet = 27 + (juce::int64) segments;
-    if (! bytes.is (packet, "\x01vorbis"))
-        return {};
 
     AudioHeader header;
-    header.container = AudioHeader::Container::oggVorbis;
-    if (const auto rate = bytes.unsignedAt (packet + 12, 4, false))
-        header.sampleRate = (double) *rate;
+    header.container = AudioHeader::Container::ogg;
+    const auto segments = bytes.unsignedAt (26, 1, false).value_or (0);
+    const auto packet = 27 + (juce::int64) segments;
+    if (bytes.is (packet, "\x01vorbis"))
+        if (const auto rate = bytes.unsignedAt (packet + 12, 4, false))
+            header.sampleRate = (double) *rate;
     return header;
 }
 
@@ -492,7 +550,7 @@ std::optional<AudioHeader> AudioHeader::read (int descriptor, int libsndfileForm
         return readHtk (bytes);
 
     for (const auto reader : { readWav, readW64, readAiff, readAu, readCaf, readPaf, readVoc, readNist, readIrcam, readAvr, readMpc2000,
-                               readSvx, readPvf, readSds, readMat4, readMat5, readOggVorbis })
+                               readSvx, readPvf, readSds, readMat4, readMat5, readOgg })
         if (auto header = reader (bytes))
             return header;
 

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -198,15 +200,15 @@ auto sparseFile (const char* name, off_t size)
 }
 
 // A file libsndfile writes, of that many frames of a steady tone, cut to a fraction of its bytes.
-auto cutAudioFile (const char* name, int format, int frames, double keptFraction)
+auto cutAudioFile (const char* name, int format, int frames, double keptFraction, int channels = 2)
 {
     return [=] (const HostProgramFiles& test)
     {
         const auto& self = static_cast<const HostProgramRefuses&> (test);
-        std::vector<float> stereo;
-        for (int i = 0; i < 2 * frames; ++i)
-            stereo.push_back (0.25f * std::sin ((float) (i / 2) * 0.05f));
-        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, 2, 44100, stereo));
+        std::vector<float> samples;
+        for (int i = 0; i < channels * frames; ++i)
+            samples.push_back (0.25f * std::sin ((float) (i / channels) * 0.05f));
+        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, channels, 44100, samples));
         ASSERT_EQ (::truncate (self.path (name).c_str(), (off_t) ((double) juce::File (self.path (name)).getSize() * keptFraction)), 0);
     };
 }
@@ -397,8 +399,13 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     // Not a render of silence: no sample could be read from these.
     Refusal { "ogg_vorbis_cut_to_80_percent", cutAudioFile ("cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 0.8), { "@cut.ogg", "@out.wav" },
               "holds no sample that could be read", "@cut.ogg" },
+    Refusal { "ogg_vorbis_cut_inside_its_headers", cutAudioFile ("cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 0.05), { "@cut.ogg", "@out.wav" },
+              "is an Ogg stream cut short, which libsndfile cannot open (Supported file format but file is malformed)", "@cut.ogg" },
     Refusal { "wav_without_samples", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "") })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read", "@x.wav" },
+    // DWVW codes samples in words of varying widths: nothing tells where the last whole one ends.
+    Refusal { "dwvw_aiff_cut_short", cutAudioFile ("cut.aifc", SF_FORMAT_AIFF | SF_FORMAT_DWVW_16, 20000, 0.5, 1), { "@cut.aifc", "@out.wav" },
+              "ends after 11886 of the 23844 bytes its header gives its samples, and samples coded in DWVW cannot be read as far as a cut", "@cut.aifc" },
     // mpg123, libsndfile's MPEG decoder, notes on stderr each frame it cannot decode; libsndfile
     // then says the file does not exist.
     Refusal { "mpeg_frame_header_followed_by_zeros", inputFile ("x.mp3", wav::Bytes ("\xff\xfb\x90\x64", 4) + wav::Bytes (4000, '\0')), { "@x.mp3", "@out.wav" },
@@ -893,6 +900,7 @@ TEST_F (HostProgramFiles, AnInputThatEndsEarlyIsRenderedWithAWarning)
 // Every format whose header states a length gets the same warning as a cut WAV when the file ends
 // sooner, with both counts: libsndfile shortens the length it reports, but what the header said
 // is still there to read. The file holds 2000 frames until it is cut to about half its bytes.
+// (CAF, whose cut files libsndfile alone reads short or not at all, is with the coded formats.)
 namespace
 {
 struct CutFile
@@ -943,7 +951,6 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutFiles, ::testing::Values (
     CutFile { "aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 8 },
     CutFile { "w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 2, 6 },
-    CutFile { "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "mpc2k", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, 2, 4 },
@@ -952,6 +959,101 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutFiles, ::testing::Values (
     CutFile { "nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 1 }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// Of a cut file whose samples are coded in blocks or packets (ADPCM, GSM 6.10, G.72x, ALAC, SDS's
+// packets, 24-bit PAF), libsndfile alone would decode the block the cut left unfinished as if the
+// rest were there (or repeat earlier SDS packets up to the length the header states), and it
+// refuses a CAF file cut by more than its header's length and a cut 8-bit VOC file. Each renders
+// the samples of its whole blocks, exactly as the whole file has them, with the warning giving
+// both counts where the header states a length. Each file is cut to half its bytes.
+namespace
+{
+struct CutCodedFile
+{
+    const char* name;
+    int format;
+    int channels;
+    bool warns = true;        // PAF states no length
+    std::size_t cutBytes = 0; // how many bytes are cut off the end; 0: half of them
+};
+
+std::ostream& operator<< (std::ostream& stream, const CutCodedFile& cutFile) { return stream << cutFile.name; }
+
+class HostProgramCutCodedFiles : public HostProgramFiles, public ::testing::WithParamInterface<CutCodedFile>
+{
+};
+} // namespace
+
+TEST_P (HostProgramCutCodedFiles, RenderOnlySamplesTheWholeFileHasWithAWarningGivingBothCounts)
+{
+    const auto& cut = GetParam();
+    constexpr int frames = 20000;
+    std::vector<float> input;
+    for (int i = 0; i < frames * cut.channels; ++i)
+        input.push_back (0.25f * std::sin ((float) (i / cut.channels) * 0.05f + (float) (i % cut.channels)));
+
+    ASSERT_TRUE (writeWithLibsndfile (path ("whole.bin"), cut.format, cut.channels, 44100, input));
+    const auto whole = readAudio (path ("whole.bin"));
+    ASSERT_TRUE (whole.has_value());
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (folder_.getChildFile ("whole.bin").loadFileAsData (bytes));
+    const auto name = juce::String ("cut.") + cut.name;
+    put (name, wav::Bytes (static_cast<const char*> (bytes.getData()), cut.cutBytes > 0 ? bytes.getSize() - cut.cutBytes : bytes.getSize() / 2));
+
+    const auto result = ProgramProcess::run (program, { "--host-bypass", path (name), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto audio = readAudio (path ("out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    const auto rendered = audio->interleaved.size() / (size_t) cut.channels;
+    EXPECT_GT (rendered, (size_t) frames * 2 / 5) << "the whole blocks in what is left";
+    EXPECT_LT (rendered, (size_t) frames);
+    ASSERT_LE (audio->interleaved.size(), whole->interleaved.size());
+    EXPECT_TRUE (std::equal (audio->interleaved.begin(), audio->interleaved.end(), whole->interleaved.begin())) << "nothing the whole file does not hold";
+
+    const auto warning = "brenvik-wobbleton: warning: '" + path (name) + "' ends after " + std::to_string (rendered) + " samples, though its header says ";
+    const auto at = result.output.find (warning);
+    if (! cut.warns)
+    {
+        EXPECT_EQ (result.output.find ("warning"), std::string::npos) << result.output;
+        return;
+    }
+    ASSERT_NE (at, std::string::npos) << result.output;
+    // The length written, or the whole blocks libsndfile's writer filled it up to.
+    const auto stated = std::stoll (result.output.substr (at + warning.size()));
+    EXPECT_TRUE (stated == frames || stated == (long long) (whole->interleaved.size() / (size_t) cut.channels)) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutCodedFiles, ::testing::Values (
+    CutCodedFile { "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2 },
+    // Cut by less than its 4 KB header, which libsndfile reads without help (but for the last
+    // 8 bytes the file holds).
+    CutCodedFile { "cut-by-4000-bytes.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, true, 4000 },
+    CutCodedFile { "float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1 },
+    CutCodedFile { "alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 2 },
+    CutCodedFile { "u8.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_U8, 1 },
+    CutCodedFile { "voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 1 },
+    CutCodedFile { "sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1 },
+    CutCodedFile { "8-bit.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_S8, 1 },
+    CutCodedFile { "ima-adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2 },
+    CutCodedFile { "ms-adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 1 },
+    CutCodedFile { "gsm.wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1 },
+    CutCodedFile { "g721.wav", SF_FORMAT_WAV | SF_FORMAT_G721_32, 1 },
+    CutCodedFile { "nms-adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_NMS_ADPCM_32, 1 },
+    CutCodedFile { "ima-adpcm.w64", SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM, 1 },
+    CutCodedFile { "gsm.w64", SF_FORMAT_W64 | SF_FORMAT_GSM610, 1 },
+    CutCodedFile { "ima-adpcm.aifc", SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM, 2 },
+    CutCodedFile { "gsm.aifc", SF_FORMAT_AIFF | SF_FORMAT_GSM610, 1 },
+    CutCodedFile { "g721.au", SF_FORMAT_AU | SF_FORMAT_G721_32, 1 },
+    CutCodedFile { "g723-24.au", SF_FORMAT_AU | SF_FORMAT_G723_24, 1 },
+    CutCodedFile { "g723-40.au", SF_FORMAT_AU | SF_FORMAT_G723_40, 1 },
+    // Cut inside a block of 10 frames (64 bytes, after a 2048-byte header).
+    CutCodedFile { "24-bit.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 2, false, 65045 }),
+    [] (const auto& testInfo)
+    {
+        auto name = std::string (testInfo.param.name);
+        std::replace_if (name.begin(), name.end(), [] (char c) { return ! std::isalnum ((unsigned char) c); }, '_');
+        return name;
+    });
 
 // An MPEG file cut short renders what it holds with the program's own warning, which gives the
 // length its Xing header states; the decoder's notes on the cut ("Warning: Xing stream size off
