@@ -93,21 +93,24 @@ bool isCutOggStream (int descriptor)
     return true;
 }
 
-// Keeps what a decoding library prints on stderr off the program's stderr while it opens or reads
-// a file: mpg123, libsndfile's MPEG decoder, notes every frame it cannot decode or resynchronise
-// there ("Note: Illegal Audio-MPEG-Header ..."). The program says what is wrong in a line of its own.
+// Keeps what a decoding library prints off the program's own output while it opens or reads a
+// file: mpg123, libsndfile's MPEG decoder, notes every frame it cannot decode or resynchronise on
+// stderr ("Note: Illegal Audio-MPEG-Header ..."), and libsndfile's SDS reader each packet that does
+// not begin as one should on stdout ("Error A : 55"). The program says what is wrong in a line of
+// its own. What the library printed through stdio's buffer is flushed away before the output is
+// given back.
 class LibraryNotesSilenced
 {
 public:
-    explicit LibraryNotesSilenced (bool silence)
+    LibraryNotesSilenced (bool silence, int descriptor) : descriptor_ (descriptor)
     {
         if (! silence)
             return;
-        std::fflush (stderr);
-        saved_ = ::fcntl (STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        flush();
+        saved_ = ::fcntl (descriptor_, F_DUPFD_CLOEXEC, 0);
         const auto nowhere = ::open ("/dev/null", O_WRONLY | O_CLOEXEC);
         if (saved_ >= 0 && nowhere >= 0)
-            ::dup2 (nowhere, STDERR_FILENO);
+            ::dup2 (nowhere, descriptor_);
         if (nowhere >= 0)
             ::close (nowhere);
     }
@@ -116,8 +119,8 @@ public:
     {
         if (saved_ < 0)
             return;
-        std::fflush (stderr);
-        ::dup2 (saved_, STDERR_FILENO);
+        flush();
+        ::dup2 (saved_, descriptor_);
         ::close (saved_);
     }
 
@@ -125,6 +128,9 @@ public:
     LibraryNotesSilenced& operator= (const LibraryNotesSilenced&) = delete;
 
 private:
+    void flush() const { std::fflush (descriptor_ == STDOUT_FILENO ? stdout : stderr); }
+
+    int descriptor_;
     int saved_ = -1;
 };
 
@@ -223,7 +229,8 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     SF_INFO info {};
     sf_private_tag* handle = nullptr;
     {
-        const LibraryNotesSilenced quiet (mayHoldMpeg);
+        const LibraryNotesSilenced quietErrors (mayHoldMpeg, STDERR_FILENO);
+        const LibraryNotesSilenced quietOutput (header.has_value() && header->container == AudioHeader::Container::sds, STDOUT_FILENO);
         // The descriptor stays ours: closed once, here or by the reader.
         handle = view != nullptr ? sf_open_virtual (&PatchedFile::callbacks(), SFM_READ, &info, view.get())
                                  : sf_open_fd (descriptor, SFM_READ, &info, SF_FALSE);
@@ -255,6 +262,7 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
     reader->view_ = std::move (view);
     reader->mpegAudio_ = isMpegAudio (info.format);
+    reader->sdsAudio_ = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_SDS;
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
 
@@ -314,7 +322,7 @@ bool AudioFileReader::fillChunk (juce::String& error)
     interleaved_.resize ((size_t) chunkLength * (size_t) numChannels_);
     sf_count_t count = 0;
     {
-        const LibraryNotesSilenced quiet (mpegAudio_);
+        const LibraryNotesSilenced quietErrors (mpegAudio_, STDERR_FILENO), quietOutput (sdsAudio_, STDOUT_FILENO);
         count = sf_readf_float (file_, interleaved_.data(), chunkLength);
     }
 

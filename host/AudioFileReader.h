@@ -17,7 +17,7 @@ class PatchedFile;
 // header (CutFiles); it says so through describeShortfall(), with the length the header states
 // in any format that states one (StatedLength, CutFiles). A cut DWVW file is refused. Samples
 // that are not finite numbers (NaN, infinity, from a broken float file) are read as silence.
-// What libsndfile's MPEG decoder prints while it opens or reads a file is kept off stderr.
+// What libsndfile's MPEG decoder and SDS reader print while they read is kept off the output.
 class AudioFileReader : public SampleSource
 {
 public:
@@ -64,4 +64,5 @@ private:
     int chunkPosition_ = 0; // next sample per channel to hand out
     bool ended_ = false;
     bool mpegAudio_ = false; // its decoder's notes are kept off stderr while it reads
+    bool sdsAudio_ = false;  // libsndfile's notes on its packets are kept off stdout
 };

@@ -1055,11 +1055,12 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutCodedFiles, ::testing::Values (
         return name;
     });
 
-// An MPEG file cut short renders what it holds with the program's own warning, which gives the
-// length its Xing header states; the decoder's notes on the cut ("Warning: Xing stream size off
-// by more than 1%", "Note: Illegal Audio-MPEG-Header") stay off stderr, also for MPEG audio in a
-// WAV file.
-TEST_F (HostProgramFiles, AnMpegFileCutShortGetsTheProgramsWarningAlone)
+// What a decoding library prints never reaches the program's output: an MPEG file cut short
+// renders what it holds with the program's own warning alone, which gives the length its Xing
+// header states, though mpg123 notes the cut on stderr ("Warning: Xing stream size off by more
+// than 1%", "Note: Illegal Audio-MPEG-Header"), also for MPEG audio in a WAV file; an SDS file
+// with a broken packet renders without libsndfile's notes of it on stdout ("Error A : 55").
+TEST_F (HostProgramFiles, DecodersNotesNeverReachTheOutput)
 {
     std::vector<float> stereo;
     for (int i = 0; i < 2 * 40000; ++i)
@@ -1076,16 +1077,35 @@ TEST_F (HostProgramFiles, AnMpegFileCutShortGetsTheProgramsWarningAlone)
                                                     + wav::u16 (12) + wav::u16 (1) + wav::u32 (2) + wav::u16 (417) + wav::u16 (1) + wav::u16 (1393));
     put ("cut-mp3.wav", wav::riff ({ mpegFormat, wav::chunk ("fact", wav::u32 (40000)), wav::chunk ("data", mp3, (std::uint32_t) block.getSize()) }));
 
-    for (const auto* name : { "cut.mp3", "cut-mp3.wav" })
+    // An SDS packet is F0 7E, channel, 02, number, 120 bytes of samples, checksum, F7.
+    const std::vector<float> mono (stereo.begin(), stereo.begin() + 4000);
+    ASSERT_TRUE (writeWithLibsndfile (path ("broken.sds"), SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, 44100, mono));
+    juce::MemoryBlock sdsBlock;
+    ASSERT_TRUE (folder_.getChildFile ("broken.sds").loadFileAsData (sdsBlock));
+    wav::Bytes sds (static_cast<const char*> (sdsBlock.getData()), sdsBlock.getSize());
+    ASSERT_EQ ((unsigned char) sds[21 + 127], 0xF0);
+    sds[21 + 127] = 0x55;
+    put ("broken.sds", sds);
+
+    const struct
     {
-        SCOPED_TRACE (name);
-        const auto result = ProgramProcess::run (program, { "--host-bypass", path (name), path ("out.wav") });
+        const char* name;
+        bool cut;
+    } cases[] { { "cut.mp3", true }, { "cut-mp3.wav", true }, { "broken.sds", false } };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const auto result = ProgramProcess::run (program, { "--host-bypass", path (testCase.name), path ("out.wav") });
         ASSERT_EQ (result.exitCode, 0) << result.output;
         const auto lines = juce::StringArray::fromLines (juce::String (result.output).trimEnd());
-        ASSERT_EQ (lines.size(), 2) << result.output;
-        EXPECT_TRUE (lines[0].startsWith ("brenvik-wobbleton: warning: '" + path (name) + "' ends after ")) << result.output;
-        EXPECT_TRUE (lines[0].endsWith (", though its header says 40000")) << result.output;
-        EXPECT_TRUE (lines[1].startsWith ("wrote ")) << result.output;
+        ASSERT_EQ (lines.size(), testCase.cut ? 2 : 1) << result.output;
+        if (testCase.cut)
+        {
+            EXPECT_TRUE (lines[0].startsWith ("brenvik-wobbleton: warning: '" + path (testCase.name) + "' ends after ")) << result.output;
+            EXPECT_TRUE (lines[0].endsWith (", though its header says 40000")) << result.output;
+        }
+        EXPECT_TRUE (lines[lines.size() - 1].startsWith ("wrote ")) << result.output;
     }
 }
 
