@@ -78,6 +78,10 @@ private:
 // Enough chunks for any real file; a file of nothing but empty chunks ends the walk here.
 constexpr int mostChunks = 100000;
 
+// Sizes and counts beyond any real file (256 TB) are taken as this much, so that what is counted
+// from them stays in range.
+constexpr juce::uint64 largestSize = (juce::uint64) 1 << 48;
+
 // The body of a WAV or W64 format chunk: tag, channels, rate, bytes per second, block align,
 // bits per sample, then (for the tags that have them) their extra bytes: an extensible format's
 // sub-format 24 bytes in, IMA and MS ADPCM's and GSM 6.10's samples per block 18 bytes in.
@@ -128,7 +132,7 @@ std::optional<AudioHeader> readWav (const Bytes& bytes)
             if (rf64 && size == 0xFFFFFFFF && bytes.is (12, "ds64"))
                 size = bytes.unsignedAt (28, 8, false).value_or (size);
             header.dataOffset = position + 8;
-            header.dataBytes = (juce::int64) juce::jmin<juce::uint64> (size, (juce::uint64) 1 << 62);
+            header.dataBytes = (juce::int64) juce::jmin (size, largestSize);
         }
         position += 8 + (juce::int64) juce::jmin<juce::uint64> (size, (juce::uint64) 1 << 62) + (juce::int64) (size & 1);
     }
@@ -153,11 +157,11 @@ std::optional<AudioHeader> readW64 (const Bytes& bytes)
         if (bytes.is (position, "fmt "))
             readFormat (bytes, position + 24, false, header);
         else if (bytes.is (position, "fact") && size >= 32)
-            header.countedFrames = (juce::int64) juce::jmin<juce::uint64> (bytes.unsignedAt (position + 24, 8, false).value_or (0), (juce::uint64) 1 << 62);
+            header.countedFrames = (juce::int64) juce::jmin (bytes.unsignedAt (position + 24, 8, false).value_or (0), largestSize);
         else if (bytes.is (position, "data") && ! header.dataOffset.has_value())
         {
             header.dataOffset = position + 24;
-            header.dataBytes = (juce::int64) size - 24;
+            header.dataBytes = (juce::int64) juce::jmin (size - 24, largestSize);
         }
         position += (juce::int64) ((size + 7) & ~(juce::uint64) 7);
     }
@@ -227,13 +231,13 @@ std::optional<AudioHeader> readCaf (const Bytes& bytes)
     {
         const auto size = (juce::int64) bytes.unsignedAt (position + 4, 8, true).value_or (0);
         if (bytes.is (position, "pakt") && size >= 24)
-            header.countedFrames = (juce::int64) juce::jmin<juce::uint64> (bytes.unsignedAt (position + 20, 8, true).value_or (0), (juce::uint64) 1 << 62);
+            header.countedFrames = (juce::int64) juce::jmin (bytes.unsignedAt (position + 20, 8, true).value_or (0), largestSize);
         if (bytes.is (position, "data"))
         {
             header.dataSizeField = position + 4;
             header.dataOffset = position + 16;
             if (size != -1)
-                header.dataBytes = juce::jmax<juce::int64> (0, size - 4);
+                header.dataBytes = juce::jlimit<juce::int64> (0, (juce::int64) largestSize, size - 4);
             break;
         }
         if (size < 0 || size > ((juce::int64) 1 << 62))
