@@ -6,7 +6,8 @@
 // all of them finite. A broken rule aborts.
 //
 // Build: a clang build directory with -DWOBBLETON_SANITIZERS=ON -DWOBBLETON_BUILD_FUZZERS=ON.
-// Run:   AudioFileFuzzer -max_total_time=300 -dict=fuzz/audio.dict new-corpus/ fuzz/audio-corpus/
+// Run:   LSAN_OPTIONS=suppressions=fuzz/leak-sanitizer.supp:print_suppressions=0 \
+//        AudioFileFuzzer -max_total_time=300 -dict=fuzz/audio.dict new-corpus/ fuzz/audio-corpus/
 #include "host/RenderCommand.h"
 
 #include <juce_events/juce_events.h>

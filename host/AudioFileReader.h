@@ -6,14 +6,18 @@
 #include <vector>
 
 struct sf_private_tag;
+class PatchedFile;
 
 // Reads an audio file as a sample source through libsndfile, in fixed chunks: WAV (also
 // extensible, W64 and RF64), AIFF, FLAC and whatever else libsndfile reads, mono or stereo.
-// Headers libsndfile cannot make sense of are refused; a file that ends before its header says
-// (cut short before or while it is read) gives the samples that are there and no more, and says
-// so through describeShortfall(), with the length the header states in any format that states
-// one (StatedLength). Samples that are not finite numbers (NaN,
-// infinity, from a broken float file) are read as silence.
+// Headers libsndfile cannot make sense of are refused, and so is a sample rate out of range, as
+// the header states it (AudioHeader). A file that ends before its header says (cut short before
+// or while it is read) gives the samples that are there and no more: of samples coded in blocks
+// only the whole blocks, of a cut CAF or 8-bit VOC file what libsndfile reads through a mended
+// header (CutFiles); it says so through describeShortfall(), with the length the header states
+// in any format that states one (StatedLength, CutFiles). A cut DWVW file is refused. Samples
+// that are not finite numbers (NaN, infinity, from a broken float file) are read as silence.
+// What libsndfile's MPEG decoder and SDS reader print while they read is kept off the output.
 class AudioFileReader : public SampleSource
 {
 public:
@@ -47,14 +51,18 @@ private:
 
     sf_private_tag* file_;
     int descriptor_;
+    std::unique_ptr<PatchedFile> view_; // what libsndfile reads the file through, when its header is mended
     juce::File source_;
     int numChannels_;
     double sampleRate_;
     std::optional<juce::int64> expectedLength_;
-    std::optional<juce::int64> headerLength_; // what the header declares, where libsndfile tells
+    std::optional<juce::int64> headerLength_; // what the header declares, where it says
+    std::optional<juce::int64> heldLength_;   // of a cut file in coded blocks: what its whole blocks hold
     juce::int64 delivered_ = 0;
     std::vector<float> interleaved_;
     int chunkFill_ = 0;     // samples per channel in the chunk
     int chunkPosition_ = 0; // next sample per channel to hand out
     bool ended_ = false;
+    bool mpegAudio_ = false; // its decoder's notes are kept off stderr while it reads
+    bool sdsAudio_ = false;  // libsndfile's notes on its packets are kept off stdout
 };

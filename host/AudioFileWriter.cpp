@@ -121,14 +121,17 @@ bool AudioFileWriter::finish (juce::String& error)
     // Whether it stayed WAV (also an RF64 file that became WAV again) shows in its first bytes.
     char form[4] {};
     rf64_ = ::pread (descriptor_, form, sizeof (form), 0) != (ssize_t) sizeof (form) || std::memcmp (form, "RIFF", 4) != 0;
-    return rf64_ || completeFloatFormatChunk (error);
+    return completeFloatFormatChunk (error);
 }
 
 // libsndfile's float WAV header is RIFF, WAVE, "fmt " (16 bytes), "fact", a "PAD " chunk, "data";
 // an RF64 file that stayed small enough to become a WAV file again is RIFF, WAVE, "JUNK" (room
-// for RF64's sizes), an extensible "fmt " (40 bytes), "fact", "PEAK", "data". Either header is
-// rebuilt in the same number of bytes as RIFF, WAVE, the float "fmt " with cbSize (18 bytes),
-// "fact", and padding up to "data", so the data stays where it is. Should the header ever look
+// for RF64's sizes), an extensible "fmt " (40 bytes), "fact", "PEAK", "data"; an RF64 file is
+// RF64, WAVE, "ds64" (its 64-bit sizes), an extensible "fmt " (40 bytes), "data". sox warns of
+// the extensible float format too: past the extension it still looks for a cbSize of the float
+// format itself. Each header is rebuilt in the same number of bytes as RIFF or RF64, WAVE, the
+// "ds64" chunk of an RF64 file as it was, the plain float "fmt " with cbSize (18 bytes), "fact",
+// and padding up to "data", so the data stays where it is. Should the header ever look
 // different, it is left as libsndfile wrote it: still a valid file.
 bool AudioFileWriter::completeFloatFormatChunk (juce::String& error)
 {
@@ -140,13 +143,23 @@ bool AudioFileWriter::completeFloatFormatChunk (juce::String& error)
         return false;
     }
 
-    if (length < 12 || std::memcmp (header, "RIFF", 4) != 0 || std::memcmp (header + 8, "WAVE", 4) != 0)
+    const auto isRf64 = length >= 12 && std::memcmp (header, "RF64", 4) == 0;
+    if (length < 12 || (! isRf64 && std::memcmp (header, "RIFF", 4) != 0) || std::memcmp (header + 8, "WAVE", 4) != 0)
         return true;
+
+    // What stays as it is: the form's header, and RF64's sizes, which must come first.
+    size_t keptBytes = 12;
+    if (isRf64)
+    {
+        if (length < 20 || std::memcmp (header + 12, "ds64", 4) != 0)
+            return true;
+        keptBytes = 20 + (size_t) readLittleEndian32 (header + 16);
+    }
 
     constexpr size_t fmtBodyStart = 8;
     std::optional<size_t> format, fact;
 
-    for (size_t position = 12; position + 8 <= (size_t) length;)
+    for (size_t position = keptBytes; position + 8 <= (size_t) length;)
     {
         const auto size = readLittleEndian32 (header + position + 4);
         const auto* id = header + position;
@@ -154,12 +167,12 @@ bool AudioFileWriter::completeFloatFormatChunk (juce::String& error)
         if (std::memcmp (id, "data", 4) == 0)
         {
             constexpr size_t rebuiltFormatBytes = 8 + 18, factBytes = 8 + 4, paddingHeaderBytes = 8;
-            if (! format.has_value() || 12 + rebuiltFormatBytes + (fact.has_value() ? factBytes : 0) + paddingHeaderBytes > position)
+            if (! format.has_value() || keptBytes + rebuiltFormatBytes + (fact.has_value() ? factBytes : 0) + paddingHeaderBytes > position)
                 return true;
 
             juce::uint8 rebuilt[sizeof (header)];
-            std::memcpy (rebuilt, header, 12);
-            size_t out = 12;
+            std::memcpy (rebuilt, header, keptBytes);
+            size_t out = keptBytes;
             std::memcpy (rebuilt + out, "fmt ", 4);
             writeLittleEndian32 (rebuilt + out + 4, 18);
             std::memcpy (rebuilt + out + 8, header + *format + fmtBodyStart, 16);

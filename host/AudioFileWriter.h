@@ -12,9 +12,9 @@ struct sf_private_tag;
 // file the caller has opened (a temporary file, see TemporaryOutputs). A signal too long for the
 // 4 GB a WAV file can address is written as RF64, the WAV format's 64-bit form.
 //
-// libsndfile writes the float format's fmt chunk without its cbSize field, which readers such as
-// sox warn about; finish() adds the field in the header padding libsndfile leaves, so the data
-// stays where it is.
+// libsndfile writes the float format's fmt chunk without its cbSize field (in WAV) or in the
+// extensible form (in RF64), which readers such as sox warn about; finish() writes the plain float
+// format with the field in the header padding libsndfile leaves, so the data stays where it is.
 class AudioFileWriter : public SampleSink
 {
 public:

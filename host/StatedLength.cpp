@@ -78,7 +78,13 @@ std::optional<juce::int64> StatedLength::read (sf_private_tag* file, int descrip
     if (const auto width = bytesPerSample (format))
         frameBytes = (juce::int64) *width * channels;
 
-    switch (format & SF_FORMAT_TYPEMASK)
+    // The sizes of coded samples (ADPCM, GSM, MPEG...) count bytes, not frames: CutFiles reads
+    // what the header says of those.
+    const auto container = format & SF_FORMAT_TYPEMASK;
+    if (! frameBytes.has_value() && (container == SF_FORMAT_WAV || container == SF_FORMAT_WAVEX || container == SF_FORMAT_W64 || container == SF_FORMAT_RF64))
+        return {};
+
+    switch (container)
     {
         // A WAV data chunk's size as written; a whole file's is not logged with "(should be".
         case SF_FORMAT_WAV: case SF_FORMAT_WAVEX: return framesIn (logValue (lines, "data", true), logValue (lines, "Block Align"));

@@ -6,6 +6,7 @@
 #include "host/TemporaryOutputs.h"
 
 #include "CraftedWav.h"
+#include "ProgramProcess.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -135,6 +136,51 @@ TEST_F (AudioFileStreams, WriterChoosesRf64OnlyBeyondTheWavLimit)
         EXPECT_EQ (info.format, testCase.format);
         EXPECT_EQ (std::vector<float> (read, read + 6), (std::vector<float> { 0.5f, -1.0f, -0.25f, 0.0f, 2.0f, 1.0e-20f }));
     }
+}
+
+// Beyond 4 GB the output is RF64, and its header gets the same care as a WAV header: the plain
+// float format with its cbSize, which sox looks for (it warns of the extensible form libsndfile
+// writes). A length beyond the WAV limit makes RF64 at any size, so a few samples show it.
+TEST_F (AudioFileStreams, AnRf64OutputIsReadBySoxAndLibsndfileWithoutAWarning)
+{
+    const auto wavLimitFrames = AudioFileWriter::largestWavDataBytes / (2 * (juce::int64) sizeof (float));
+    const auto target = folder_.getChildFile ("out.wav");
+    {
+        TemporaryOutputs outputs;
+        juce::String error;
+        const auto slot = outputs.add (target, error);
+        ASSERT_GE (slot, 0) << error;
+        auto writer = AudioFileWriter::create (outputs.getDescriptor (slot), target, 2, 96000.0, wavLimitFrames + 1, error);
+        ASSERT_NE (writer, nullptr) << error;
+        const float left[] { 0.5f, -0.25f, 0.125f }, right[] { -1.0f, 0.0f, 1.0e-20f };
+        const float* channels[] { left, right };
+        ASSERT_TRUE (writer->write (channels, 3, error)) << error;
+        ASSERT_TRUE (writer->finish (error)) << error;
+        EXPECT_EQ (writer->describeWrittenFormat(), "32-bit float RF64");
+        ASSERT_TRUE (outputs.commit (error)) << error;
+    }
+
+    SF_INFO info {};
+    auto* handle = sf_open (target.getFullPathName().toRawUTF8(), SFM_READ, &info);
+    ASSERT_NE (handle, nullptr);
+    float read[6] {};
+    EXPECT_EQ (sf_readf_float (handle, read, 3), 3);
+    char log[4096] {};
+    sf_command (handle, SFC_GET_LOG_INFO, log, sizeof (log) - 1);
+    sf_close (handle);
+    EXPECT_EQ (info.format, SF_FORMAT_RF64 | SF_FORMAT_FLOAT);
+    EXPECT_EQ (info.samplerate, 96000);
+    EXPECT_EQ (std::vector<float> (read, read + 6), (std::vector<float> { 0.5f, -1.0f, -0.25f, 0.0f, 0.125f, 1.0e-20f }));
+    EXPECT_NE (juce::String (log).indexOf ("fmt  : 18"), -1) << log;
+    for (const auto* complaint : { "Warning", "***", "rror" })
+        EXPECT_EQ (juce::String (log).indexOf (complaint), -1) << log;
+
+    if (! juce::File ("/usr/bin/sox").existsAsFile())
+        GTEST_SKIP() << "sox is not installed; only libsndfile's reading was checked";
+    const auto sox = wobbleton::test::ProgramProcess::run ("/usr/bin/sox", { "-V2", target.getFullPathName().toStdString(), "-n", "stat" });
+    EXPECT_EQ (sox.exitCode, 0) << sox.output;
+    EXPECT_EQ (sox.output.find ("WARN"), std::string::npos) << sox.output;
+    EXPECT_EQ (juce::String (sox.output).fromFirstOccurrenceOf ("Samples read:", false, false).trimStart().getIntValue(), 6) << sox.output;
 }
 
 TEST_F (AudioFileStreams, TemporaryOutputsReplaceAllTargetsOrNone)

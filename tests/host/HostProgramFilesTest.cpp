@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <csignal>
 #include <cstring>
@@ -198,15 +200,15 @@ auto sparseFile (const char* name, off_t size)
 }
 
 // A file libsndfile writes, of that many frames of a steady tone, cut to a fraction of its bytes.
-auto cutAudioFile (const char* name, int format, int frames, double keptFraction)
+auto cutAudioFile (const char* name, int format, int frames, double keptFraction, int channels = 2)
 {
     return [=] (const HostProgramFiles& test)
     {
         const auto& self = static_cast<const HostProgramRefuses&> (test);
-        std::vector<float> stereo;
-        for (int i = 0; i < 2 * frames; ++i)
-            stereo.push_back (0.25f * std::sin ((float) (i / 2) * 0.05f));
-        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, 2, 44100, stereo));
+        std::vector<float> samples;
+        for (int i = 0; i < channels * frames; ++i)
+            samples.push_back (0.25f * std::sin ((float) (i / channels) * 0.05f));
+        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, channels, 44100, samples));
         ASSERT_EQ (::truncate (self.path (name).c_str(), (off_t) ((double) juce::File (self.path (name)).getSize() * keptFraction)), 0);
     };
 }
@@ -294,6 +296,70 @@ auto stateFile (const char* name, std::function<wav::Bytes()> bytes)
         static_cast<const HostProgramRefuses&> (test).put (name, bytes());
     };
 }
+
+// The bytes of a number as a header stores it.
+wav::Bytes bigEndian32 (std::uint32_t value)
+{
+    auto bytes = wav::u32 (value);
+    return { bytes.rbegin(), bytes.rend() };
+}
+
+wav::Bytes bigEndianDouble (double value)
+{
+    std::uint64_t bits;
+    std::memcpy (&bits, &value, sizeof (bits));
+    wav::Bytes bytes;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += (char) (bits >> shift);
+    return bytes;
+}
+
+// AIFF's 80-bit extended-precision number: 44100, 0 and 3 GHz.
+const wav::Bytes extended44100 ("\x40\x0e\xac\x44\0\0\0\0\0\0", 10);
+const wav::Bytes extendedZero (10, '\0');
+const wav::Bytes extended3GHz ("\x40\x1e\xb2\xd0\x5e\0\0\0\0\0", 10);
+
+// Ogg pages carry a checksum of their bytes, which a changed header must get anew.
+void mendOggChecksums (wav::Bytes& bytes)
+{
+    for (size_t page = 0; page + 27 <= bytes.size() && bytes.compare (page, 4, "OggS") == 0;)
+    {
+        const auto segments = (unsigned char) bytes[page + 26];
+        size_t length = 27 + segments;
+        for (size_t i = 0; i < segments && page + 27 + i < bytes.size(); ++i)
+            length += (unsigned char) bytes[page + 27 + i];
+        bytes.replace (page + 22, 4, 4, '\0');
+        std::uint32_t crc = 0;
+        for (size_t i = page; i < page + length && i < bytes.size(); ++i)
+        {
+            crc ^= (std::uint32_t) (unsigned char) bytes[i] << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+        }
+        bytes.replace (page + 22, 4, wav::u32 (crc));
+        page += length;
+    }
+}
+
+// A mono file libsndfile writes at the rate given, whose header's first bytes that state it are
+// then overwritten with a rate of the test's choice (as the header stores either).
+auto withStatedRate (const char* name, int format, int writtenRate, wav::Bytes written, wav::Bytes stated)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, 1, writtenRate, std::vector<float> (2000, 0.25f)));
+        juce::MemoryBlock block;
+        ASSERT_TRUE (juce::File (self.path (name)).loadFileAsData (block));
+        wav::Bytes bytes (static_cast<const char*> (block.getData()), block.getSize());
+        const auto at = bytes.find (written);
+        ASSERT_NE (at, wav::Bytes::npos) << "the written rate is not where the header keeps it";
+        bytes.replace (at, written.size(), stated);
+        if (bytes.compare (0, 4, "OggS") == 0)
+            mendOggChecksums (bytes);
+        self.put (name, bytes);
+    };
+}
 } // namespace
 
 TEST_P (HostProgramRefuses, WithStatus2AndOneLineNamingTheFileAndLeavesTheFolderAsItWas)
@@ -333,8 +399,17 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     // Not a render of silence: no sample could be read from these.
     Refusal { "ogg_vorbis_cut_to_80_percent", cutAudioFile ("cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 0.8), { "@cut.ogg", "@out.wav" },
               "holds no sample that could be read", "@cut.ogg" },
+    Refusal { "ogg_vorbis_cut_inside_its_headers", cutAudioFile ("cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 0.05), { "@cut.ogg", "@out.wav" },
+              "is an Ogg stream cut short, which libsndfile cannot open (Supported file format but file is malformed)", "@cut.ogg" },
     Refusal { "wav_without_samples", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "") })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read", "@x.wav" },
+    // DWVW codes samples in words of varying widths: nothing tells where the last whole one ends.
+    Refusal { "dwvw_aiff_cut_short", cutAudioFile ("cut.aifc", SF_FORMAT_AIFF | SF_FORMAT_DWVW_16, 20000, 0.5, 1), { "@cut.aifc", "@out.wav" },
+              "ends after 11886 of the 23844 bytes its header gives its samples, and samples coded in DWVW cannot be read as far as a cut", "@cut.aifc" },
+    // mpg123, libsndfile's MPEG decoder, notes on stderr each frame it cannot decode; libsndfile
+    // then says the file does not exist.
+    Refusal { "mpeg_frame_header_followed_by_zeros", inputFile ("x.mp3", wav::Bytes ("\xff\xfb\x90\x64", 4) + wav::Bytes (4000, '\0')), { "@x.mp3", "@out.wav" },
+              "begins as MPEG audio, but no MPEG audio could be decoded from it", "@x.mp3" },
     Refusal { "wav_cut_before_its_first_sample", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "", 2000) })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read, though its header says 1000", "@x.wav" },
     // libsndfile would read this LIST part for ever (its size is negative as a signed number).
@@ -405,6 +480,65 @@ INSTANTIATE_TEST_SUITE_P (DocumentsThatCannotBeApplied, HostProgramRefuses, ::te
 
 // An existing output the user could not write is not replaced, as cp and rm refuse it; a path
 // ending in a slash names a folder and is not written as a file.
+// A rate outside 8 to 768 kHz is refused with the rate the header states, in every format that
+// states one: also 0 Hz and 2^31 Hz or more, which libsndfile mends (AIFF's 0 Hz reads as 1 Hz,
+// HTK's sample period of 0 as 16 kHz) or refuses in words of its own ("SF_INFO struct incomplete").
+INSTANTIATE_TEST_SUITE_P (UnusableSampleRates, HostProgramRefuses, ::testing::Values (
+    Refusal { "wav_format_after_5000_bytes_of_junk_at_0_hz",
+              inputFile ("x.wav", wav::riff ({ wav::chunk ("JUNK", wav::Bytes (5000, '\0')), wav::fmt ({ 1, 1, 0, 16, {} }), wav::chunk ("data", wav::pcm16 ({ 1, 2 })) })),
+              { "@x.wav", "@out.wav" }, "has an unusable sample rate of 0 Hz", "@x.wav" },
+    Refusal { "wav_format_after_5000_bytes_of_junk_at_2_to_the_31_hz",
+              inputFile ("x.wav", wav::riff ({ wav::chunk ("JUNK", wav::Bytes (5000, '\0')), wav::fmt ({ 1, 1, 0x80000000u, 16, {} }), wav::chunk ("data", wav::pcm16 ({ 1, 2 })) })),
+              { "@x.wav", "@out.wav" }, "has an unusable sample rate of 2147483648 Hz", "@x.wav" },
+    Refusal { "aiff_at_0_hz", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, extendedZero), { "@x.aiff", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.aiff" },
+    Refusal { "aiff_at_3_ghz", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, extended3GHz), { "@x.aiff", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.aiff" },
+    Refusal { "aifc_at_0_hz", withStatedRate ("x.aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 44100, extended44100, extendedZero), { "@x.aifc", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.aifc" },
+    Refusal { "w64_at_0_hz", withStatedRate ("x.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 44100, wav::u32 (44100), wav::u32 (0)), { "@x.w64", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.w64" },
+    Refusal { "w64_at_3_ghz", withStatedRate ("x.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 44100, wav::u32 (44100), wav::u32 (3000000000u)), { "@x.w64", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.w64" },
+    Refusal { "au_at_0_hz", withStatedRate ("x.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (0)), { "@x.au", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.au" },
+    Refusal { "au_at_3_ghz", withStatedRate ("x.au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (3000000000u)), { "@x.au", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.au" },
+    Refusal { "caf_at_0_hz", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (0)), { "@x.caf", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.caf" },
+    Refusal { "caf_at_3_ghz", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (3e9)), { "@x.caf", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.caf" },
+    Refusal { "paf_at_3_ghz", withStatedRate ("x.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (3000000000u)), { "@x.paf", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.paf" },
+    Refusal { "voc_at_0_hz", withStatedRate ("x.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 44100, wav::u32 (44100), wav::u32 (0)), { "@x.voc", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.voc" },
+    Refusal { "nist_at_0_hz", withStatedRate ("x.nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 44100, "sample_rate -i 44100", "sample_rate -i 0    "), { "@x.nist", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.nist" },
+    Refusal { "ircam_at_0_hz", withStatedRate ("x.sf", SF_FORMAT_IRCAM | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 44100, wav::u32 (0x472c4400), wav::u32 (0)), { "@x.sf", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.sf" },
+    Refusal { "avr_at_3_ghz", withStatedRate ("x.avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16, 44100, bigEndian32 (44100), bigEndian32 (3000000000u)), { "@x.avr", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.avr" },
+    Refusal { "mat4_at_3_ghz", withStatedRate ("x.mat", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 44100, bigEndianDouble (44100), bigEndianDouble (3e9)), { "@x.mat", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.mat" },
+    Refusal { "mat5_at_0_hz", withStatedRate ("x.mat", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16, 44100, wav::u16 (4) + wav::u16 (2) + wav::u16 (44100), wav::u16 (4) + wav::u16 (2) + wav::u16 (0)),
+              { "@x.mat", "@out.wav" }, "has an unusable sample rate of 0 Hz", "@x.mat" },
+    Refusal { "8svx_at_0_hz", withStatedRate ("x.svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 44100, "\xac\x44", wav::Bytes (2, '\0')), { "@x.svx", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.svx" },
+    Refusal { "mpc2000_at_0_hz", withStatedRate ("x.mpc", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, 44100, wav::u16 (44100), wav::Bytes (2, '\0')), { "@x.mpc", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.mpc" },
+    Refusal { "pvf_at_3_ghz", withStatedRate ("x.pvf", SF_FORMAT_PVF | SF_FORMAT_PCM_16, 44100, " 44100 ", " 3000000000 "), { "@x.pvf", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.pvf" },
+    Refusal { "flac_at_0_hz", withStatedRate ("x.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, "\x0a\xc4\x40", wav::Bytes ("\0\0\x00", 3)), { "@x.flac", "@out.wav" },
+              "has an unusable sample rate of 0 Hz", "@x.flac" },
+    Refusal { "ogg_vorbis_at_3_ghz", withStatedRate ("x.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, wav::u32 (44100), wav::u32 (3000000000u)), { "@x.ogg", "@out.wav" },
+              "has an unusable sample rate of 3000000000 Hz", "@x.ogg" },
+    // Formats that state the time between samples: 0 gives no rate at all.
+    Refusal { "htk_with_a_sample_period_of_0", withStatedRate ("x.htk", SF_FORMAT_HTK | SF_FORMAT_PCM_16, 44100, bigEndian32 (226), bigEndian32 (0)), { "@x.htk", "@out.wav" },
+              "has no usable sample rate: its header gives a sample period of 0", "@x.htk" },
+    Refusal { "sds_with_a_sample_period_of_0", withStatedRate ("x.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 44100, "\x13\x31\x01", wav::Bytes (3, '\0')), { "@x.sds", "@out.wav" },
+              "has no usable sample rate: its header gives a sample period of 0", "@x.sds" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
 INSTANTIATE_TEST_SUITE_P (OutputsThatMayNotBeReplaced, HostProgramRefuses, ::testing::Values (
     Refusal { "output_without_write_permission", readOnlyFile ("out.wav", 0444), { "@in.wav", "@out.wav" }, "it is write-protected", "@out.wav" },
     Refusal { "state_output_without_write_permission", readOnlyFile ("s.state", 0440), { "--save-state", "@s.state", "@in.wav", "@out.wav" }, "it is write-protected", "@s.state" },
@@ -766,6 +900,7 @@ TEST_F (HostProgramFiles, AnInputThatEndsEarlyIsRenderedWithAWarning)
 // Every format whose header states a length gets the same warning as a cut WAV when the file ends
 // sooner, with both counts: libsndfile shortens the length it reports, but what the header said
 // is still there to read. The file holds 2000 frames until it is cut to about half its bytes.
+// (CAF, whose cut files libsndfile alone reads short or not at all, is with the coded formats.)
 namespace
 {
 struct CutFile
@@ -816,7 +951,6 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutFiles, ::testing::Values (
     CutFile { "aifc", SF_FORMAT_AIFF | SF_FORMAT_FLOAT, 2, 8 },
     CutFile { "w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 2, 6 },
-    CutFile { "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "au", SF_FORMAT_AU | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "avr", SF_FORMAT_AVR | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "mpc2k", SF_FORMAT_MPC2K | SF_FORMAT_PCM_16, 2, 4 },
@@ -825,6 +959,155 @@ INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutFiles, ::testing::Values (
     CutFile { "nist", SF_FORMAT_NIST | SF_FORMAT_PCM_16, 2, 4 },
     CutFile { "svx", SF_FORMAT_SVX | SF_FORMAT_PCM_S8, 1, 1 }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// Of a cut file whose samples are coded in blocks or packets (ADPCM, GSM 6.10, G.72x, ALAC, SDS's
+// packets, 24-bit PAF), libsndfile alone would decode the block the cut left unfinished as if the
+// rest were there (or repeat earlier SDS packets up to the length the header states), and it
+// refuses a CAF file cut by more than its header's length and a cut 8-bit VOC file. Each renders
+// the samples of its whole blocks, exactly as the whole file has them, with the warning giving
+// both counts where the header states a length. Each file is cut to half its bytes.
+namespace
+{
+struct CutCodedFile
+{
+    const char* name;
+    int format;
+    int channels;
+    bool warns = true;        // PAF states no length
+    std::size_t cutBytes = 0; // how many bytes are cut off the end; 0: half of them
+};
+
+std::ostream& operator<< (std::ostream& stream, const CutCodedFile& cutFile) { return stream << cutFile.name; }
+
+class HostProgramCutCodedFiles : public HostProgramFiles, public ::testing::WithParamInterface<CutCodedFile>
+{
+};
+} // namespace
+
+TEST_P (HostProgramCutCodedFiles, RenderOnlySamplesTheWholeFileHasWithAWarningGivingBothCounts)
+{
+    const auto& cut = GetParam();
+    constexpr int frames = 20000;
+    std::vector<float> input;
+    for (int i = 0; i < frames * cut.channels; ++i)
+        input.push_back (0.25f * std::sin ((float) (i / cut.channels) * 0.05f + (float) (i % cut.channels)));
+
+    ASSERT_TRUE (writeWithLibsndfile (path ("whole.bin"), cut.format, cut.channels, 44100, input));
+    const auto whole = readAudio (path ("whole.bin"));
+    ASSERT_TRUE (whole.has_value());
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (folder_.getChildFile ("whole.bin").loadFileAsData (bytes));
+    const auto name = juce::String ("cut.") + cut.name;
+    put (name, wav::Bytes (static_cast<const char*> (bytes.getData()), cut.cutBytes > 0 ? bytes.getSize() - cut.cutBytes : bytes.getSize() / 2));
+
+    const auto result = ProgramProcess::run (program, { "--host-bypass", path (name), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto audio = readAudio (path ("out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    const auto rendered = audio->interleaved.size() / (size_t) cut.channels;
+    EXPECT_GT (rendered, (size_t) frames * 2 / 5) << "the whole blocks in what is left";
+    EXPECT_LT (rendered, (size_t) frames);
+    ASSERT_LE (audio->interleaved.size(), whole->interleaved.size());
+    EXPECT_TRUE (std::equal (audio->interleaved.begin(), audio->interleaved.end(), whole->interleaved.begin())) << "nothing the whole file does not hold";
+
+    const auto warning = "brenvik-wobbleton: warning: '" + path (name) + "' ends after " + std::to_string (rendered) + " samples, though its header says ";
+    const auto at = result.output.find (warning);
+    if (! cut.warns)
+    {
+        EXPECT_EQ (result.output.find ("warning"), std::string::npos) << result.output;
+        return;
+    }
+    ASSERT_NE (at, std::string::npos) << result.output;
+    // The length written, or the whole blocks libsndfile's writer filled it up to.
+    const auto stated = std::stoll (result.output.substr (at + warning.size()));
+    EXPECT_TRUE (stated == frames || stated == (long long) (whole->interleaved.size() / (size_t) cut.channels)) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostProgramCutCodedFiles, ::testing::Values (
+    CutCodedFile { "caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2 },
+    // Cut by less than its 4 KB header, which libsndfile reads without help (but for the last
+    // 8 bytes the file holds).
+    CutCodedFile { "cut-by-4000-bytes.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 2, true, 4000 },
+    CutCodedFile { "float.caf", SF_FORMAT_CAF | SF_FORMAT_FLOAT, 1 },
+    CutCodedFile { "alac.caf", SF_FORMAT_CAF | SF_FORMAT_ALAC_16, 2 },
+    CutCodedFile { "u8.voc", SF_FORMAT_VOC | SF_FORMAT_PCM_U8, 1 },
+    CutCodedFile { "voc", SF_FORMAT_VOC | SF_FORMAT_PCM_16, 1 },
+    CutCodedFile { "sds", SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1 },
+    CutCodedFile { "8-bit.sds", SF_FORMAT_SDS | SF_FORMAT_PCM_S8, 1 },
+    CutCodedFile { "ima-adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM, 2 },
+    CutCodedFile { "ms-adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_MS_ADPCM, 1 },
+    CutCodedFile { "gsm.wav", SF_FORMAT_WAV | SF_FORMAT_GSM610, 1 },
+    CutCodedFile { "g721.wav", SF_FORMAT_WAV | SF_FORMAT_G721_32, 1 },
+    CutCodedFile { "nms-adpcm.wav", SF_FORMAT_WAV | SF_FORMAT_NMS_ADPCM_32, 1 },
+    CutCodedFile { "ima-adpcm.w64", SF_FORMAT_W64 | SF_FORMAT_IMA_ADPCM, 1 },
+    CutCodedFile { "gsm.w64", SF_FORMAT_W64 | SF_FORMAT_GSM610, 1 },
+    CutCodedFile { "ima-adpcm.aifc", SF_FORMAT_AIFF | SF_FORMAT_IMA_ADPCM, 2 },
+    CutCodedFile { "gsm.aifc", SF_FORMAT_AIFF | SF_FORMAT_GSM610, 1 },
+    CutCodedFile { "g721.au", SF_FORMAT_AU | SF_FORMAT_G721_32, 1 },
+    CutCodedFile { "g723-24.au", SF_FORMAT_AU | SF_FORMAT_G723_24, 1 },
+    CutCodedFile { "g723-40.au", SF_FORMAT_AU | SF_FORMAT_G723_40, 1 },
+    // Cut inside a block of 10 frames (64 bytes, after a 2048-byte header).
+    CutCodedFile { "24-bit.paf", SF_FORMAT_PAF | SF_FORMAT_PCM_24, 2, false, 65045 }),
+    [] (const auto& testInfo)
+    {
+        auto name = std::string (testInfo.param.name);
+        std::replace_if (name.begin(), name.end(), [] (char c) { return ! std::isalnum ((unsigned char) c); }, '_');
+        return name;
+    });
+
+// What a decoding library prints never reaches the program's output: an MPEG file cut short
+// renders what it holds with the program's own warning alone, which gives the length its Xing
+// header states, though mpg123 notes the cut on stderr ("Warning: Xing stream size off by more
+// than 1%", "Note: Illegal Audio-MPEG-Header"), also for MPEG audio in a WAV file; an SDS file
+// with a broken packet renders without libsndfile's notes of it on stdout ("Error A : 55").
+TEST_F (HostProgramFiles, DecodersNotesNeverReachTheOutput)
+{
+    std::vector<float> stereo;
+    for (int i = 0; i < 2 * 40000; ++i)
+        stereo.push_back (0.25f * std::sin ((float) (i / 2) * 0.05f));
+    if (! writeWithLibsndfile (path ("whole.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 48000, stereo))
+        GTEST_SKIP() << "this libsndfile writes no MPEG audio";
+
+    juce::MemoryBlock block;
+    ASSERT_TRUE (folder_.getChildFile ("whole.mp3").loadFileAsData (block));
+    const wav::Bytes mp3 (static_cast<const char*> (block.getData()), block.getSize() / 2);
+    put ("cut.mp3", mp3);
+    // MPEGLAYER3WAVEFORMAT: the common fields, then its 12 bytes of MPEG details.
+    const auto mpegFormat = wav::chunk ("fmt ", wav::u16 (0x55) + wav::u16 (2) + wav::u32 (48000) + wav::u32 (16000) + wav::u16 (1) + wav::u16 (0)
+                                                    + wav::u16 (12) + wav::u16 (1) + wav::u32 (2) + wav::u16 (417) + wav::u16 (1) + wav::u16 (1393));
+    put ("cut-mp3.wav", wav::riff ({ mpegFormat, wav::chunk ("fact", wav::u32 (40000)), wav::chunk ("data", mp3, (std::uint32_t) block.getSize()) }));
+
+    // An SDS packet is F0 7E, channel, 02, number, 120 bytes of samples, checksum, F7.
+    const std::vector<float> mono (stereo.begin(), stereo.begin() + 4000);
+    ASSERT_TRUE (writeWithLibsndfile (path ("broken.sds"), SF_FORMAT_SDS | SF_FORMAT_PCM_16, 1, 44100, mono));
+    juce::MemoryBlock sdsBlock;
+    ASSERT_TRUE (folder_.getChildFile ("broken.sds").loadFileAsData (sdsBlock));
+    wav::Bytes sds (static_cast<const char*> (sdsBlock.getData()), sdsBlock.getSize());
+    ASSERT_EQ ((unsigned char) sds[21 + 127], 0xF0);
+    sds[21 + 127] = 0x55;
+    put ("broken.sds", sds);
+
+    const struct
+    {
+        const char* name;
+        bool cut;
+    } cases[] { { "cut.mp3", true }, { "cut-mp3.wav", true }, { "broken.sds", false } };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        const auto result = ProgramProcess::run (program, { "--host-bypass", path (testCase.name), path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        const auto lines = juce::StringArray::fromLines (juce::String (result.output).trimEnd());
+        ASSERT_EQ (lines.size(), testCase.cut ? 2 : 1) << result.output;
+        if (testCase.cut)
+        {
+            EXPECT_TRUE (lines[0].startsWith ("brenvik-wobbleton: warning: '" + path (testCase.name) + "' ends after ")) << result.output;
+            EXPECT_TRUE (lines[0].endsWith (", though its header says 40000")) << result.output;
+        }
+        EXPECT_TRUE (lines[lines.size() - 1].startsWith ("wrote ")) << result.output;
+    }
+}
 
 // A FLAC stream that does not say its length (as one written to a pipe) is written as a float WAV
 // that could have grown past 4 GB as RF64 instead of being refused at the end; at this size it is
