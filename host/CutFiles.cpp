@@ -1,5 +1,7 @@
 #include "host/CutFiles.h"
 
+#include "host/StatedLength.h"
+
 #include <sndfile.h>
 
 namespace
@@ -47,19 +49,6 @@ std::optional<Block> blockOf (const AudioHeader& header, int format, int channel
         case SF_FORMAT_NMS_ADPCM_32: return Block { 82, 160 };
         // PAF packs 10 samples of 24 bits of each channel in 32 bytes.
         case SF_FORMAT_PCM_24: return container == SF_FORMAT_PAF ? std::optional<Block> (Block { 32 * channels, 10 }) : std::nullopt;
-        default: return {};
-    }
-}
-
-std::optional<juce::int64> bytesPerSample (int format)
-{
-    switch (format & SF_FORMAT_SUBMASK)
-    {
-        case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_U8: case SF_FORMAT_ULAW: case SF_FORMAT_ALAW: return 1;
-        case SF_FORMAT_PCM_16: return 2;
-        case SF_FORMAT_PCM_24: return 3;
-        case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: return 4;
-        case SF_FORMAT_DOUBLE: return 8;
         default: return {};
     }
 }
@@ -155,7 +144,7 @@ CutFiles::Extent CutFiles::measure (const AudioHeader& header, juce::int64 fileS
     // CAF and VOC headers were shown to libsndfile mended: what they said is read here.
     if (cut && (container == SF_FORMAT_CAF || container == SF_FORMAT_VOC))
     {
-        if (const auto width = bytesPerSample (format))
+        if (const auto width = StatedLength::bytesPerSample (format))
             extent.statedFrames = *header.dataBytes / (*width * channels);
         else if (header.countedFrames.has_value())
             extent.statedFrames = header.countedFrames;

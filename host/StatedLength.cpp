@@ -29,19 +29,6 @@ std::optional<juce::int64> logValue (const juce::StringArray& lines, const juce:
     return value;
 }
 
-std::optional<int> bytesPerSample (int format)
-{
-    switch (format & SF_FORMAT_SUBMASK)
-    {
-        case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_U8: case SF_FORMAT_ULAW: case SF_FORMAT_ALAW: return 1;
-        case SF_FORMAT_PCM_16: return 2;
-        case SF_FORMAT_PCM_24: return 3;
-        case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: return 4;
-        case SF_FORMAT_DOUBLE: return 8;
-        default: return {};
-    }
-}
-
 // Whole frames in a stated number of bytes, of which the first headerBytes are not samples.
 std::optional<juce::int64> framesIn (std::optional<juce::int64> bytes, std::optional<juce::int64> bytesPerFrame, juce::int64 headerBytes = 0)
 {
@@ -67,6 +54,19 @@ std::optional<juce::int64> nistSampleCount (int descriptor)
     return {};
 }
 } // namespace
+
+std::optional<int> StatedLength::bytesPerSample (int format)
+{
+    switch (format & SF_FORMAT_SUBMASK)
+    {
+        case SF_FORMAT_PCM_S8: case SF_FORMAT_PCM_U8: case SF_FORMAT_ULAW: case SF_FORMAT_ALAW: return 1;
+        case SF_FORMAT_PCM_16: return 2;
+        case SF_FORMAT_PCM_24: return 3;
+        case SF_FORMAT_PCM_32: case SF_FORMAT_FLOAT: return 4;
+        case SF_FORMAT_DOUBLE: return 8;
+        default: return {};
+    }
+}
 
 std::optional<juce::int64> StatedLength::read (sf_private_tag* file, int descriptor, int format, int channels)
 {

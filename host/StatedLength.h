@@ -17,4 +17,8 @@ struct StatedLength
     // file: an open libsndfile handle; descriptor: the file it reads, for headers libsndfile does
     // not log; format and channels as libsndfile reported them.
     static std::optional<juce::int64> read (sf_private_tag* file, int descriptor, int format, int channels);
+
+    // The bytes of one sample of a libsndfile format whose samples all have one width (PCM,
+    // float, A-law, µ-law); nothing for coded samples (ADPCM, GSM, DWVW, ...).
+    static std::optional<int> bytesPerSample (int format);
 };

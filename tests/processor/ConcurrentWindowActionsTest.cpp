@@ -27,14 +27,25 @@ std::unique_ptr<juce::XmlElement> documentOf (const juce::MemoryBlock& saved)
     return juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
 }
 
-// Each set of a saved state, with its preset path.
-template <typename Visit>
-void forEachSet (const juce::XmlElement& document, Visit&& visit)
+// A saved state's sets that are named after a preset file hold that file's values: what is wrong
+// when not. valuesOfPreset gives a preset path's values, or nullptr when it names no file of the
+// test's.
+template <typename ValuesOfPreset>
+juce::String namedSetsHoldTheirPresets (const juce::MemoryBlock& saved, ValuesOfPreset&& valuesOfPreset)
 {
-    if (auto* properties = document.getChildByName ("Properties"))
-        for (auto* program : properties->getChildWithTagNameIterator ("Preset"))
-            for (auto* set : program->getChildWithTagNameIterator ("Channel"))
-                visit (set->getStringAttribute ("presetPath"), *set);
+    const auto document = documentOf (saved);
+    auto* properties = document != nullptr ? document->getChildByName ("Properties") : nullptr;
+    if (properties == nullptr)
+        return "not a state";
+
+    for (auto* program : properties->getChildWithTagNameIterator ("Preset"))
+        for (auto* set : program->getChildWithTagNameIterator ("Channel"))
+        {
+            const auto presetPath = set->getStringAttribute ("presetPath");
+            if (const juce::StringArray* values = valuesOfPreset (presetPath); values != nullptr && valueTexts (*set) != *values)
+                return "a set named " + presetPath + " holds other values than the file";
+        }
+    return {};
 }
 
 class ConcurrentWindowActions : public PresetTest::PresetFolderTest
@@ -132,20 +143,12 @@ TEST_F (ConcurrentWindowActions, APresetChosenInTheSelectorNamesOnlyTheSetItWasL
     PresetTest::Outside outside;
     PresetTest::Editor editor (processor, outside, {});
 
+    const auto valuesOfPreset = [&] (const juce::String& presetPath) -> const juce::StringArray* {
+        const auto preset = presetValues.find (presetPath);
+        return preset != presetValues.end() ? &preset->second : nullptr;
+    };
     runAgainstHostLoads ([&] (int action) { editor.list().loadPresetAt (action % 2); },
-                         [&] (const juce::MemoryBlock& saved) -> juce::String {
-                             const auto document = documentOf (saved);
-                             if (document == nullptr)
-                                 return "not a state";
-
-                             juce::String problem;
-                             forEachSet (*document, [&] (const juce::String& presetPath, const juce::XmlElement& set) {
-                                 const auto preset = presetValues.find (presetPath);
-                                 if (preset != presetValues.end() && valueTexts (set) != preset->second)
-                                     problem = "a set named " + presetPath + " holds other values";
-                             });
-                             return problem;
-                         });
+                         [&] (const juce::MemoryBlock& saved) { return namedSetsHoldTheirPresets (saved, valuesOfPreset); });
 
     EXPECT_TRUE (outside.boxes.empty());
 }
@@ -174,18 +177,7 @@ TEST_F (ConcurrentWindowActions, APresetSavedFromTheMenuNamesOnlyTheSetItWasWrit
     };
 
     runAgainstHostLoads ([&] (int action) { editor.menu().savePresetTo ("Saved " + juce::String (action) + ".twbnp"); },
-                         [&] (const juce::MemoryBlock& saved) -> juce::String {
-                             const auto document = documentOf (saved);
-                             if (document == nullptr)
-                                 return "not a state";
-
-                             juce::String problem;
-                             forEachSet (*document, [&] (const juce::String& presetPath, const juce::XmlElement& set) {
-                                 if (const auto* values = valuesOfSavedFile (presetPath); values != nullptr && valueTexts (set) != *values)
-                                     problem = "a set named " + presetPath + " holds other values than the file";
-                             });
-                             return problem;
-                         });
+                         [&] (const juce::MemoryBlock& saved) { return namedSetsHoldTheirPresets (saved, valuesOfSavedFile); });
 
     EXPECT_TRUE (outside.boxes.empty());
 }
