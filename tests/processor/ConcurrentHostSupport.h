@@ -102,48 +102,6 @@ private:
     std::thread thread_;
 };
 
-// A host's worker thread that saves the state again and again and hands each save to `check`.
-class HostSavingThread
-{
-public:
-    explicit HostSavingThread (Processor& processor, std::function<juce::String (const juce::MemoryBlock&)> check)
-        : processor_ (processor), check_ (std::move (check)), thread_ ([this] { run(); })
-    {
-    }
-
-    ~HostSavingThread() { stop(); }
-
-    void stop()
-    {
-        running_ = false;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-    std::atomic<int> saves { 0 };
-    std::atomic<int> badSaves { 0 };
-    juce::String firstBadSave;
-
-private:
-    void run()
-    {
-        while (running_)
-        {
-            juce::MemoryBlock state;
-            processor_.getStateInformation (state);
-            const auto problem = check_ (state);
-            if (problem.isNotEmpty() && badSaves++ == 0)
-                firstBadSave = problem;
-            ++saves;
-        }
-    }
-
-    Processor& processor_;
-    std::function<juce::String (const juce::MemoryBlock&)> check_;
-    std::atomic<bool> running_ { true };
-    std::thread thread_;
-};
-
 //==============================================================================
 // A host thread repeating one call until it is stopped.
 class RepeatingThread
@@ -179,6 +137,36 @@ private:
     std::atomic<bool> running_ { true };
     std::atomic<int> rounds_ { 0 };
     std::thread thread_;
+};
+
+// A host's worker thread that saves the state again and again and hands each save to `check`.
+class HostSavingThread
+{
+public:
+    HostSavingThread (Processor& processor, std::function<juce::String (const juce::MemoryBlock&)> check)
+        : processor_ (processor), check_ (std::move (check))
+    {
+    }
+
+    void stop() { thread_.stop(); }
+    int saves() const { return thread_.rounds(); }
+
+    std::atomic<int> badSaves { 0 };
+    juce::String firstBadSave;
+
+private:
+    void save()
+    {
+        juce::MemoryBlock state;
+        processor_.getStateInformation (state);
+        const auto problem = check_ (state);
+        if (problem.isNotEmpty() && badSaves++ == 0)
+            firstBadSave = problem;
+    }
+
+    Processor& processor_;
+    std::function<juce::String (const juce::MemoryBlock&)> check_;
+    RepeatingThread thread_ { [this] (int) { save(); } };   // last: starts once the rest is built
 };
 
 //==============================================================================

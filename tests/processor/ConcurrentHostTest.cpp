@@ -89,8 +89,8 @@ TEST_F (ConcurrentHost, SavesAreWholeStatesAndAutomationStaysInTheSetThatPlays)
     saver.stop();
     audio.stop();
 
-    EXPECT_GT (saver.saves.load(), 0);
-    EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves.load() << " saves; the first:\n" << saver.firstBadSave;
+    EXPECT_GT (saver.saves(), 0);
+    EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves() << " saves; the first:\n" << saver.firstBadSave;
     EXPECT_EQ (wrongAfterLoad, 0) << "of " << loads << " loads; the first save after one:\n" << firstWrongAfterLoad;
 }
 
@@ -403,7 +403,7 @@ TEST_F (ConcurrentHostWithWindow, EverythingAtOnceKeepsTheEffectTheParametersAnd
     saver.stop();
     audio.stop();
 
-    EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves.load() << " saves; the first: " << saver.firstBadSave;
+    EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves() << " saves; the first: " << saver.firstBadSave;
 
     // One more block hands the effect what changed last.
     juce::AudioBuffer<float> buffer (2, blockSize);

@@ -83,8 +83,8 @@ protected:
         const auto lastProblem = check (last);
 
         EXPECT_GT (loader.rounds(), 0);
-        EXPECT_GT (saver.saves.load(), 0);
-        EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves.load() << " saves during " << actions
+        EXPECT_GT (saver.saves(), 0);
+        EXPECT_EQ (saver.badSaves.load(), 0) << "of " << saver.saves() << " saves during " << actions
                                              << " actions; the first: " << saver.firstBadSave;
         EXPECT_TRUE (lastProblem.isEmpty()) << lastProblem;
     }
