@@ -3,9 +3,11 @@ find_package(JUCE 7.0.5 EXACT CONFIG REQUIRED)
 
 set(WOBBLETON_LV2_URI "https://tavlen.example/plugins/brenvik-wobbleton")
 
-# JACK beside ALSA in the device types: most Linux musicians run a JACK server (or PipeWire's
-# JACK), which holds the sound card. JUCE needs only the header to build; it opens libjack when
-# the program runs, so a machine without JACK still runs the Standalone (ALSA only).
+# JACK beside ALSA in the Standalone's device types: most Linux musicians run a JACK server (or
+# PipeWire's JACK), which holds the sound card. The JACK device type is the Standalone's own
+# (standalone/jack/), so the framework's is left out (JUCE_JACK=0). It needs only the header to
+# build and opens libjack when the program runs, so a machine without JACK still runs the
+# Standalone (ALSA only).
 find_path(WOBBLETON_JACK_INCLUDE_DIR jack/jack.h)
 if(NOT WOBBLETON_JACK_INCLUDE_DIR)
     message(FATAL_ERROR "jack/jack.h not found: install libjack-jackd2-dev (scripts/setup.sh does)")
@@ -19,7 +21,7 @@ set(WOBBLETON_JUCE_DEFINITIONS
     JUCE_DISPLAY_SPLASH_SCREEN=0
     JUCE_VST3_CAN_REPLACE_VST2=0
     JUCE_MODAL_LOOPS_PERMITTED=1
-    JUCE_JACK=1
+    JUCE_JACK=0
     JucePlugin_LV2URI="${WOBBLETON_LV2_URI}"
     WOBBLETON_VERSION_STRING="${PROJECT_VERSION}")
 

@@ -1,7 +1,9 @@
 #include "standalone/WobbletonStandaloneApplication.h"
 
 #include "standalone/DisplayAvailability.h"
+#include "standalone/jack/JackCallRunner.h"
 
+#include <cstdlib>
 #include <iostream>
 
 namespace Tavlen
@@ -47,6 +49,15 @@ void WobbletonStandaloneApplication::shutdown()
 {
     mainWindow = nullptr;
     appProperties.saveIfNeeded();
+
+    // A JACK client is closed on a thread of its own. If the library never lets go of one, the
+    // program ends at once, its settings saved, rather than take the library's globals away
+    // under that call.
+    if (! JackCallRunner::waitUntilAllCallsReturned (std::chrono::seconds (5)))
+    {
+        std::cerr << getApplicationName() << ": the JACK library did not answer; ending without it" << std::endl;
+        std::_Exit (getApplicationReturnValue());
+    }
 }
 
 void WobbletonStandaloneApplication::systemRequestedQuit()

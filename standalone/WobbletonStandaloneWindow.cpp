@@ -1,6 +1,7 @@
 #include "standalone/WobbletonStandaloneWindow.h"
 
 #include "standalone/StandaloneAudioSettingsComponent.h"
+#include "standalone/jack/JackAudioIODeviceType.h"
 
 namespace Tavlen
 {
@@ -34,6 +35,7 @@ WobbletonStandaloneWindow::WobbletonStandaloneWindow (const juce::String& title,
                                                       juce::PropertySet* settings)
     : juce::StandaloneFilterWindow (title, backgroundColour, settings, false)
 {
+    addOwnJackDeviceType();
     takeOverBannerButton();
 }
 
@@ -43,6 +45,16 @@ WobbletonStandaloneWindow::~WobbletonStandaloneWindow()
         frameworkBannerButton->removeComponentListener (this);
 
     delete settingsDialog.getComponent();
+}
+
+void WobbletonStandaloneWindow::addOwnJackDeviceType()
+{
+    auto* holder = getPluginHolder();
+    auto& manager = holder->deviceManager;
+    auto jack = std::make_unique<JackAudioIODeviceType> (JucePlugin_Name);
+    jack->scanForDevices();
+    manager.addAudioDeviceType (std::move (jack));
+    holder->reloadAudioDeviceState (holder->getNumInputChannels() > 0, {}, nullptr);
 }
 
 void WobbletonStandaloneWindow::showAudioSettings()

@@ -1,9 +1,10 @@
 #pragma once
 
 // The Standalone's main window: the framework's standalone window (plug-in holder, device
-// manager, settings file, muted-input banner, Options menu) with one change: "Audio/MIDI
+// manager, settings file, muted-input banner, Options menu) with two changes: "Audio/MIDI
 // Settings..." - from the Options menu and from the banner's "Settings..." button - opens the
-// maker's device selector instead of the framework's. Message thread only.
+// maker's device selector instead of the framework's, and the device manager's JACK type is our
+// own. Message thread only.
 
 #include "standalone/StandaloneFramework.h"
 
@@ -23,6 +24,10 @@ public:
     void showAudioSettings();
 
 private:
+    // The framework's holder opens the saved devices before a window can add device types: once
+    // our JACK type is there, they are opened again, so that a saved JACK setup is found.
+    void addOwnJackDeviceType();
+
     // The Options button's menu.
     void buttonClicked (juce::Button*) override;
 

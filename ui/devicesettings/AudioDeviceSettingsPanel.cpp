@@ -3,6 +3,7 @@
 #include "ui/devicesettings/AudioDeviceSelectorComponent.h"
 #include "ui/devicesettings/ChannelSelectorListBox.h"
 #include "ui/devicesettings/DeviceComboBox.h"
+#include "ui/devicesettings/DeviceListExplanation.h"
 #include "ui/devicesettings/SimpleDeviceManagerInputLevelMeter.h"
 
 namespace Tavlen
@@ -11,10 +12,15 @@ namespace
 {
 juce::String getNoDeviceString() { return "<< " + juce::translate ("none") + " >>"; }
 
-// What a device box shows when its type finds no device at all. A JACK type finds none exactly
-// when no JACK server runs, which the user can fix.
+// What a device box shows when its type finds no device at all: why, where the type can tell (a
+// JACK server that is not running or not answering, which the user can act on). A JACK type that
+// cannot tell finds none exactly when no JACK server runs.
 juce::String getNoDevicesFoundString (const juce::AudioIODeviceType& type)
 {
+    if (auto* explaining = dynamic_cast<const DeviceListExplanation*> (&type))
+        if (const auto why = explaining->whyNoDevices(); why.isNotEmpty())
+            return "(" + juce::translate (why) + ")";
+
     return type.getTypeName() == "JACK" ? "(" + juce::translate ("JACK server not running") + ")"
                                         : "(" + juce::translate ("no devices found") + ")";
 }

@@ -115,7 +115,10 @@ juce::BigInteger bits (std::initializer_list<int> indices)
 
 bool pumpUntil (const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 100 && ! condition(); ++i)
+    // Only a guard against waiting for ever: a busy machine may take its time.
+    const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+
+    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
     return condition();

@@ -67,7 +67,7 @@ juce::Image expectedEmptyListMessage (juce::ListBox& list, const juce::String& t
 void setActiveOutputs (juce::AudioDeviceManager& manager, const juce::BigInteger& channels);
 juce::BigInteger bits (std::initializer_list<int> indices);
 
-// Runs the message loop until the condition holds or about a second has passed; answers the
+// Runs the message loop until the condition holds (for 20 s at most, against a hang); answers the
 // condition. Used for what the framework delivers asynchronously (button clicks, combo changes).
 bool pumpUntil (const std::function<bool()>& condition);
 void pumpBriefly();

@@ -1,5 +1,7 @@
-// The device panels on the framework's real JACK device, with a JACK server (dummy backend) that
+// The device panels on the Standalone's JACK device type, with a JACK server (dummy backend) that
 // the test starts under a name of its own and then stops under the open device.
+#include "standalone/jack/JackAudioIODeviceType.h"
+#include "standalone/jack/JackCallRunner.h"
 #include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 
@@ -7,12 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 
 extern char** environ;
 
@@ -20,13 +25,44 @@ using namespace DeviceTest;
 
 namespace
 {
+// Only one JACK test at a time on this machine, whichever build tree it comes from: the server name
+// is fixed (see below), and a client's socket is named after the client alone.
+class MachineWideJackLock
+{
+public:
+    MachineWideJackLock() : fd (::open ("/tmp/wobbleton-jack-tests.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        if (fd >= 0)
+            ::flock (fd, LOCK_EX);
+    }
+
+    ~MachineWideJackLock()
+    {
+        if (fd >= 0)
+            ::close (fd);
+    }
+
+private:
+    const int fd;
+};
+
+// Waits for a condition of the outside world without running the message loop; the limit only
+// guards against a hang.
+bool waitWithoutMessages (const std::function<bool()>& condition, int limitMs = 30000)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) limitMs;
+    while (! condition() && juce::Time::getMillisecondCounter() < deadline)
+        juce::Thread::sleep (5);
+    return condition();
+}
+
 // A JACK server with the dummy backend, stopped when this goes, whatever happened in between.
 class DummyJackServer
 {
 public:
-    // One name for every run: the JACK tests run one at a time, and the JACK library frees the
-    // entry of a server that died without unregistering only when a server of the same name
-    // starts. With a new name each run, eight such entries would stop any server from starting.
+    // One name for every run: the JACK library frees the entry of a server that died without
+    // unregistering only when a server of the same name starts. With a new name each run, eight
+    // such entries would stop any server from starting.
     DummyJackServer() : name ("wobbleton-unit-test")
     {
         ::setenv ("JACK_DEFAULT_SERVER", name.toRawUTF8(), 1);
@@ -71,17 +107,16 @@ public:
             ::kill (pid, SIGTERM);
     }
 
-    // Stops as a server stops that its user shuts down (killed at once after 5 s).
+    // Stops as a server stops that its user shuts down (killed after 10 s).
     void stop()
     {
         if (pid <= 0)
             return;
 
+        thaw();
         ::kill (pid, SIGTERM);
-        for (int i = 0; i < 100 && ::waitpid (pid, nullptr, WNOHANG) == 0; ++i)
-            juce::Thread::sleep (50);
 
-        if (::waitpid (pid, nullptr, WNOHANG) == 0)
+        if (! waitWithoutMessages ([this] { return ::waitpid (pid, nullptr, WNOHANG) != 0; }, 10000))
         {
             ::kill (pid, SIGKILL);
             ::waitpid (pid, nullptr, 0);
@@ -90,10 +125,27 @@ public:
         pid = 0;
     }
 
+    // A server that no longer answers, as one that hangs: its clients' calls wait for it.
+    void freeze()
+    {
+        if (pid > 0 && ::kill (pid, SIGSTOP) == 0)
+            frozen = true;
+    }
+
+    void thaw()
+    {
+        if (frozen.exchange (false))
+            ::kill (pid, SIGCONT);
+    }
+
+    bool isFrozen() const { return frozen; }
+
     const juce::String name;
 
 private:
+    MachineWideJackLock lock;
     pid_t pid = 0;
+    std::atomic<bool> frozen { false };
 };
 
 juce::AudioIODeviceType* jackTypeOf (juce::AudioDeviceManager& manager)
@@ -107,12 +159,17 @@ juce::AudioIODeviceType* jackTypeOf (juce::AudioDeviceManager& manager)
 // Scans until the server's own "system" client is listed: a server takes a moment to come up.
 bool systemDeviceListed (juce::AudioIODeviceType& jack)
 {
-    for (int i = 0; i < 100 && ! jack.getDeviceNames (false).contains ("system"); ++i)
-    {
-        juce::Thread::sleep (50);
+    return waitWithoutMessages ([&] {
         jack.scanForDevices();
-    }
-    return jack.getDeviceNames (false).contains ("system");
+        return jack.getDeviceNames (false).contains ("system");
+    });
+}
+
+// Until the manager's device has stopped (its server went away), or there is none.
+bool deviceStopped (juce::AudioDeviceManager& manager)
+{
+    auto* device = manager.getCurrentAudioDevice();
+    return device == nullptr || ! device->isOpen();
 }
 
 // JACK with "system" as output and input device; answers the manager's error text.
@@ -138,10 +195,31 @@ protected:
         server = std::make_unique<DummyJackServer>();
         ASSERT_TRUE (server->started());
 
+        // As the Standalone has them: the framework's types, then ours.
+        manager.getAvailableDeviceTypes();
+        manager.addAudioDeviceType (std::make_unique<Tavlen::JackAudioIODeviceType> ("Brenvik Wobbleton"));
         jack = jackTypeOf (manager);
         ASSERT_NE (jack, nullptr);
         ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come up";
         ASSERT_EQ (openSystemDevice (manager), juce::String());
+    }
+
+    void TearDown() override
+    {
+        // The device's client is closed before its server stops: a client closed as its server
+        // shuts down keeps that server waiting for it.
+        if (server != nullptr)
+            server->thaw();
+        manager.closeAudioDevice();
+        Tavlen::JackCallRunner::get().waitUntilIdle (std::chrono::seconds (30));
+    }
+
+    // Stops the server and waits until the manager's device has stopped, without running the
+    // message loop (what the device queued for it has not run yet).
+    void stopServerUnderTheDevice()
+    {
+        server->stop();
+        ASSERT_TRUE (waitWithoutMessages ([this] { return deviceStopped (manager); })) << "the device did not stop";
     }
 
     std::unique_ptr<DummyJackServer> server;  // outlives the manager
@@ -153,7 +231,7 @@ TEST_F (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoes
 {
     manager.dispatchPendingMessages();
 
-    // Ours and the framework's own selector (which the Standalone's settings dialog shows).
+    // Ours and the framework's own selector.
     Tavlen::LookAndFeel look;
     Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
     selector.setLookAndFeel (&look);
@@ -168,23 +246,16 @@ TEST_F (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoes
     EXPECT_EQ (comboLabelled (*panel, "Sample rate")->getText(), "48000 Hz");
     EXPECT_EQ (comboLabelled (*panel, "Audio buffer size")->getText(), "256 samples (5.3 ms)");
 
-    server->stop();
+    stopServerUnderTheDevice();
 
-    // The device learns it from its server connection and stops; the manager's change message follows.
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen()
-           && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    ASSERT_FALSE (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen());
-    pumpBriefly();
-
-    const auto started = juce::Time::getMillisecondCounterHiRes();
+    // The device's own messages then tell the manager, and the panel follows.
+    EXPECT_TRUE (pumpUntil ([&] { return manager.getCurrentAudioDevice() == nullptr; }));
     EXPECT_EQ (comboLabelled (*panel, "Output")->getText(), "(JACK server not running)");
     EXPECT_EQ (comboLabelled (*panel, "Input")->getText(), "(JACK server not running)");
     EXPECT_EQ (captionReading (*panel, "Sample rate"), nullptr);
     EXPECT_TRUE (overlappingControls (selector).empty());
 
-    // Both selectors still draw and refresh, and a new one opens, all without waiting on the server.
+    // Both selectors still draw and refresh, and a new one opens and reads the lists anew.
     selector.timerCallback();
     EXPECT_FALSE (selector.createComponentSnapshot (selector.getLocalBounds()).isNull());
     EXPECT_FALSE (frameworkSelector.createComponentSnapshot (frameworkSelector.getLocalBounds()).isNull());
@@ -193,7 +264,6 @@ TEST_F (JackServer, ThePanelsShowTheRunningDeviceAndKeepWorkingWhenTheServerGoes
     another.setSize (600, 10);
     EXPECT_EQ (comboLabelled (*findFirst<Tavlen::AudioDeviceSettingsPanel> (another), "Output")->getText(),
                "(JACK server not running)");
-    EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 2000.0);
 
     another.setLookAndFeel (nullptr);
     selector.setLookAndFeel (nullptr);
@@ -222,10 +292,7 @@ struct BlockCounter : public juce::AudioIODeviceCallback
 bool waitForBlocks (BlockCounter& counter)
 {
     const auto before = counter.blocks.load();
-    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
-    while (counter.blocks.load() < before + 10 && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    return counter.blocks.load() >= before + 10;
+    return pumpUntil ([&] { return counter.blocks.load() >= before + 10; });
 }
 
 int itemIdOf (juce::ComboBox& box, const juce::String& text)
@@ -234,6 +301,18 @@ int itemIdOf (juce::ComboBox& box, const juce::String& text)
         if (item.text == text)
             return item.id;
     return 0;
+}
+
+// Opens the box's list (which reads the devices again) and chooses the named device.
+void chooseInBox (juce::ComboBox& box, const juce::String& device)
+{
+    auto* deviceBox = dynamic_cast<Tavlen::DeviceComboBox*> (&box);
+    ASSERT_NE (deviceBox, nullptr);
+    ASSERT_TRUE (deviceBox->onListAboutToOpen != nullptr);
+    deviceBox->onListAboutToOpen();
+    const auto id = itemIdOf (box, device);
+    ASSERT_GT (id, 0) << device << " is not listed";
+    box.setSelectedId (id, juce::sendNotificationSync);
 }
 } // namespace
 
@@ -249,13 +328,8 @@ TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnect
     selector.setSize (600, 10);
     auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
 
-    server->stop();
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (manager.getCurrentAudioDevice() != nullptr && manager.getCurrentAudioDevice()->isOpen()
-           && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    pumpBriefly();
-    ASSERT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
+    stopServerUnderTheDevice();
+    ASSERT_TRUE (pumpUntil ([&] { return comboLabelled (panel, "Output")->getText() == "(JACK server not running)"; }));
 
     server->start();
     ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
@@ -274,14 +348,7 @@ TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnect
     for (const auto* caption : { "Output", "Input" })
     {
         SCOPED_TRACE (caption);
-        auto* box = dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (panel, caption));
-        ASSERT_NE (box, nullptr);
-        ASSERT_TRUE (box->onListAboutToOpen != nullptr);
-        box->onListAboutToOpen();
-        const auto id = itemIdOf (*box, "system");
-        ASSERT_GT (id, 0);
-        box->setSelectedId (id, juce::sendNotificationSync);
-        pumpBriefly();
+        chooseInBox (*comboLabelled (panel, caption), "system");
     }
 
     auto* device = manager.getCurrentAudioDevice();
@@ -294,6 +361,77 @@ TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnect
 
     manager.removeAudioCallback (&counter);
     selector.setLookAndFeel (nullptr);
+}
+
+// A server that stops answering (it hangs) while the device plays: the window goes on. Reading the
+// lists goes through the open client and does not wait; choosing a device, which closes the running
+// one and opens another, waits a few seconds at most and is reported as not answering; later
+// gestures are answered at once the same way. Once the server answers again, the device is chosen
+// again and plays. Whether the window waited for the server is told by what it shows while the
+// server still hangs, not by a clock: a window that waited would only go on once the server is
+// thawed (after a minute, against a test that would hang), and then show the server's lists.
+TEST_F (JackServer, AServerThatStopsAnsweringNeverFreezesTheWindow)
+{
+    BlockCounter counter;
+    manager.addAudioCallback (&counter);
+    ASSERT_TRUE (waitForBlocks (counter));
+
+    AlertCatchingLookAndFeel alertCatcher;
+    juce::LookAndFeel::setDefaultLookAndFeel (&alertCatcher);
+    const juce::ScopeGuard restoreLook { [] { juce::LookAndFeel::setDefaultLookAndFeel (nullptr); } };
+    Tavlen::LookAndFeel look;
+    Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
+    selector.setLookAndFeel (&look);
+    const juce::ScopeGuard releaseLook { [&] { selector.setLookAndFeel (nullptr); } };
+    selector.setSize (600, 10);
+    auto& panel = *findFirst<Tavlen::AudioDeviceSettingsPanel> (selector);
+    auto& output = *dynamic_cast<Tavlen::DeviceComboBox*> (comboLabelled (panel, "Output"));
+
+    server->freeze();
+    ASSERT_TRUE (server->isFrozen());
+
+    // The watchdog thaws a server that a frozen window would wait for.
+    std::thread watchdog ([this] {
+        for (int i = 0; i < 600 && server->isFrozen(); ++i)
+            juce::Thread::sleep (100);
+        server->thaw();
+    });
+    const juce::ScopeGuard stopWatchdog { [&] { server->thaw(); watchdog.join(); } };
+
+    output.onListAboutToOpen();
+    EXPECT_TRUE (server->isFrozen());
+    EXPECT_GT (itemIdOf (output, "system"), 0) << "read through the open client";
+
+    // None as output: the running device is closed and one on the input alone is opened.
+    juce::String alert;
+    try
+    {
+        output.setSelectedId (-1, juce::sendNotificationSync);
+    }
+    catch (const AlertRequest& request)
+    {
+        alert = request.message;
+    }
+
+    EXPECT_TRUE (server->isFrozen()) << "the window waited for the server";
+    EXPECT_EQ (alert, "JACK server not answering");
+
+    output.onListAboutToOpen();   // answered at once: the library is still held up
+    EXPECT_TRUE (server->isFrozen());
+    EXPECT_EQ (output.getText(), "(JACK server not answering)");
+
+    server->thaw();
+    ASSERT_TRUE (pumpUntil ([&] {
+        output.onListAboutToOpen();
+        return itemIdOf (output, "system") > 0;
+    })) << "the server's devices did not come back";
+
+    chooseInBox (output, "system");
+    chooseInBox (*comboLabelled (panel, "Input"), "system");
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (manager.getCurrentAudioDevice()->isOpen());
+    EXPECT_TRUE (waitForBlocks (counter)) << "no audio since the device was chosen again";
+    manager.removeAudioCallback (&counter);
 }
 
 namespace
@@ -312,7 +450,7 @@ enum class Moment
     serverStopping,  // at once: the server may still be there
     serverGone,      // its process has exited
     deviceStopped,   // the device has stopped; nothing it queued for the message thread has run
-    shortlyAfter     // the device has stopped and the message loop has run for a few milliseconds
+    shortlyAfter     // the device has stopped and the message loop has run for a moment
 };
 
 struct LateGesture
@@ -333,35 +471,18 @@ void PrintTo (const LateGesture& c, std::ostream* out)
 {
     *out << describe (c);
 }
-
-bool deviceStopped (juce::AudioDeviceManager& manager)
-{
-    auto* device = manager.getCurrentAudioDevice();
-    return device == nullptr || ! device->isOpen();
-}
-
-void waitWithoutMessagesUntilStopped (juce::AudioDeviceManager& manager)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 5000;
-    while (! deviceStopped (manager) && juce::Time::getMillisecondCounter() < deadline)
-        juce::Thread::sleep (1);
-}
 } // namespace
 
 // Every gesture that reads the device lists or chooses a device, made as the server stops and
 // before or just after the stopped device's own messages have run. Which comes first is a
 // matter of timing, so each is made a few times, each time in a process of its own on a freshly
-// started server: the JACK library keeps a client of every device whose server went away and may
-// call into that device again when the process later opens clients on a server started anew,
-// which the program cannot prevent (see the README).
+// started server. Then the server starts again and the device is chosen again: the JACK library
+// keeps what it knew of the clients whose server went away, and deletes them when the next client
+// is opened, which must not reach anything the program has let go of.
 static std::vector<LateGesture> lateGestures()
 {
-    // As the server stops, a client opened by the gesture may wait for it for seconds: only
-    // opening the list then. Closing the device in that moment is left out: the JACK library's
-    // client close may then never return, or leave the library unable to open or use clients
-    // afterwards, whatever the program does around it.
-    std::vector<LateGesture> cases { { "Output", Gesture::openList, Moment::serverStopping } };
-    for (const auto moment : { Moment::serverGone, Moment::deviceStopped, Moment::shortlyAfter })
+    std::vector<LateGesture> cases;
+    for (const auto moment : { Moment::serverStopping, Moment::serverGone, Moment::deviceStopped, Moment::shortlyAfter })
     {
         cases.push_back ({ "Output", Gesture::openList, moment });
         for (const auto* caption : { "Output", "Input" })
@@ -376,7 +497,7 @@ class JackServerLateGesture : public JackServer,
 {
 };
 
-TEST_P (JackServerLateGesture, ShowsThatTheServerIsGone)
+TEST_P (JackServerLateGesture, ShowsThatTheServerIsGoneAndReconnectsWhenItIsBack)
 {
     const auto& c = std::get<0> (GetParam());
 
@@ -391,6 +512,10 @@ TEST_P (JackServerLateGesture, ShowsThatTheServerIsGone)
     setup.inputChannels = bits ({ 0, 1 });
     ASSERT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
 
+    BlockCounter counter;
+    manager.addAudioCallback (&counter);
+    const juce::ScopeGuard removeCounter { [&] { manager.removeAudioCallback (&counter); } };
+
     manager.dispatchPendingMessages();
     Tavlen::AudioDeviceSelectorComponent selector (manager, 0, 2, 0, 2, false, false, false, false);
     selector.setLookAndFeel (&look);
@@ -404,9 +529,8 @@ TEST_P (JackServerLateGesture, ShowsThatTheServerIsGone)
     {
         // The other box keeps the device running.
         box->setSelectedId (-1, juce::sendNotificationSync);
-        pumpBriefly();
+        ASSERT_TRUE (pumpUntil ([&] { return box->getText() == "<< none >>"; }));
         ASSERT_FALSE (deviceStopped (manager));
-        ASSERT_EQ (box->getText(), "<< none >>");
     }
 
     if (c.moment == Moment::serverStopping)
@@ -417,7 +541,7 @@ TEST_P (JackServerLateGesture, ShowsThatTheServerIsGone)
     {
         server->stop();
         if (c.moment != Moment::serverGone)
-            waitWithoutMessagesUntilStopped (manager);
+            ASSERT_TRUE (waitWithoutMessages ([this] { return deviceStopped (manager); }));
         if (c.moment == Moment::shortlyAfter)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (3);
     }
@@ -435,20 +559,40 @@ TEST_P (JackServerLateGesture, ShowsThatTheServerIsGone)
     catch (const AlertRequest&) {}
 
     server->stop();
-    pumpUntil ([&] { return manager.getCurrentAudioDevice() == nullptr; });
-    pumpBriefly();
 
-    // A choice made while the server was still there may have found it (and a device
-    // that could not open stops nothing): the lists are read again when one opens.
-    if (c.moment == Moment::serverStopping)
+    // Whatever the gesture found, the panel ends up saying the server is gone; a list reads the
+    // devices again when it opens.
+    EXPECT_TRUE (pumpUntil ([&] {
+        if (manager.getCurrentAudioDevice() != nullptr)
+            return false;
         box->onListAboutToOpen();
-
-    EXPECT_EQ (comboLabelled (panel, "Output")->getText(), "(JACK server not running)");
+        return comboLabelled (panel, "Output")->getText() == "(JACK server not running)";
+    })) << comboLabelled (panel, "Output")->getText();
     EXPECT_EQ (comboLabelled (panel, "Input")->getText(), "(JACK server not running)");
     EXPECT_EQ (captionReading (panel, "Output Channels"), nullptr);
     EXPECT_EQ (captionReading (panel, "Input Channels"), nullptr);
     EXPECT_EQ (captionReading (panel, "Sample rate"), nullptr);
-    EXPECT_EQ (manager.getCurrentAudioDevice(), nullptr);
+
+    // The server comes back, and the device chosen again plays.
+    server->start();
+    ASSERT_TRUE (pumpUntil ([&] {
+        box->onListAboutToOpen();
+        return itemIdOf (*box, "system") > 0;
+    })) << "the server's devices did not come back";
+
+    try
+    {
+        chooseInBox (*comboLabelled (panel, "Input"), "system");
+        chooseInBox (*comboLabelled (panel, "Output"), "system");
+    }
+    catch (const AlertRequest& request)
+    {
+        FAIL() << "the device was not opened again: " << request.message;
+    }
+
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_TRUE (manager.getCurrentAudioDevice()->isOpen());
+    EXPECT_TRUE (waitForBlocks (counter)) << "no audio since the device was chosen again";
 }
 
 // Test names such as "OutputChooseNoneOnceItIsGone_round2".
