@@ -173,6 +173,11 @@ JackClientSession* JackClientSession::findOpen()
     return nullptr;
 }
 
+int JackClientSession::countLeftToLibrary()
+{
+    return (int) sessionsLeftToLibrary().size();
+}
+
 void JackClientSession::readDeviceLists (const juce::String& clientName, juce::StringArray& inputs,
                                          juce::StringArray& outputs) const
 {

@@ -46,6 +46,9 @@ public:
     // An open client of ours whose server has not gone away, or null.
     static JackClientSession* findOpen();
 
+    // How many sessions of clients left to the library are kept until it opens the next client.
+    static int countLeftToLibrary();
+
     // The same lists, read through this session's client.
     void readDeviceLists (const juce::String& clientName, juce::StringArray& inputs, juce::StringArray& outputs) const;
 

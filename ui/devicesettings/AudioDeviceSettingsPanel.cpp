@@ -82,9 +82,9 @@ void AudioDeviceSettingsPanel::updateAllControls()
 {
     // An empty list may only mean that the server was not running at the last scan, and a
     // stopped device means that it went away since: the lists are read again, for a stopped
-    // device only once the messages it queued have run. A device still open over empty lists is
-    // one whose server went away before it noticed (a list opened at that moment): it is about to
-    // stop, and scanning again before its messages have run aborts in the JACK library just the same.
+    // device once the messages it queued have run. A device still open over empty lists is one
+    // whose server went away before it noticed (a list opened at that moment): it is about to
+    // stop and say so, and the lists are read again then.
     auto* device = setup.manager->getCurrentAudioDevice();
 
     if (hasStopped (device))
@@ -432,13 +432,8 @@ void AudioDeviceSettingsPanel::updateBufferSizeComboBox (juce::AudioIODevice* cu
     bufferSizeDropDown->onChange = [this] { updateConfig (false, false, false, true); };
 }
 
-// A JACK device whose server went away is left in a state that needs care:
-// - it may have a port update queued for the message thread, which aborts in the JACK library if
-//   it runs after a scan has opened and closed a client of its own; deleting the device cancels
-//   it, and the queued update runs harmlessly before a message posted after the device stopped;
-// - the JACK library may call its shutdown callback a second time during the next client it
-//   opens (a scan), so the device must still exist then.
-// So: scan first, from a message posted after the device stopped, then delete the device. The
+// A device whose server went away (JACK) stops by itself and cannot play again: once the messages
+// it queued as it stopped have run, the lists are read again and then the device is closed. The
 // manager keeps the setup, so the same devices can be chosen again.
 bool AudioDeviceSettingsPanel::closeStoppedDevice()
 {

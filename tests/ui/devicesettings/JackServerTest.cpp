@@ -363,6 +363,28 @@ TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnect
     selector.setLookAndFeel (nullptr);
 }
 
+// A client whose server went away is deleted by the JACK library when the program opens its next
+// client, and the library may call into it until then: what its callbacks reach is kept, after its
+// device has gone, until that next client has been opened, and no longer.
+TEST_F (JackServer, WhatTheCallbacksOfAClientWhoseServerWentAwayReachIsKeptUntilTheLibraryDeletedIt)
+{
+    const auto countKept = []
+    {
+        auto count = std::make_shared<int> (-1);
+        Tavlen::JackCallRunner::get().run ([count] { *count = Tavlen::JackClientSession::countLeftToLibrary(); },
+                                           std::chrono::seconds (60));
+        return *count;
+    };
+
+    stopServerUnderTheDevice();
+    manager.closeAudioDevice();
+    EXPECT_EQ (countKept(), 1);
+
+    server->start();
+    ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
+    EXPECT_EQ (countKept(), 0);
+}
+
 // A server that stops answering (it hangs) while the device plays: the window goes on. Reading the
 // lists goes through the open client and does not wait; choosing a device, which closes the running
 // one and opens another, waits a few seconds at most and is reported as not answering; later
