@@ -63,12 +63,12 @@ OggPages OggPages::walk (int descriptor)
         return pages;
     const auto fileSize = (juce::int64) status.st_size;
 
-    const auto damaged = [&pages] (juce::int64 position, bool failsChecksum = false)
+    const auto damaged = [&pages] (juce::int64 position, bool checksumFails = false)
     {
         if (pages.damagedAt.has_value())
             return;
         pages.damagedAt = position;
-        pages.failsChecksum = failsChecksum;
+        pages.failsChecksum = checksumFails;
     };
 
     std::vector<unsigned char> page ((size_t) (pageHeaderBytes + 255 + 255 * 255));
