@@ -3,6 +3,8 @@
 #include "host/AudioHeader.h"
 #include "host/CutFiles.h"
 #include "host/FileChecks.h"
+#include "host/MpegStream.h"
+#include "host/OggPages.h"
 #include "host/PatchedFile.h"
 #include "host/StatedLength.h"
 
@@ -18,15 +20,19 @@
 
 namespace
 {
-// The rate as the header gives it: a whole number of hertz as such, a fraction as a decimal.
+// The rate as the header gives it: a whole number of hertz as such, a fraction in as few digits as
+// tell it apart from any other number (768000.0001, not 768000).
 juce::String describeRate (double rate)
 {
-    if (std::isfinite (rate) && rate == std::floor (rate) && std::abs (rate) < 1.0e15)
+    if (rate == std::floor (rate) && std::abs (rate) < 1.0e15)
         return juce::String ((juce::int64) rate);
-    if (std::isfinite (rate) && std::abs (rate) < 1.0e15)
-        return juce::String (rate, 3).trimCharactersAtEnd ("0");
-    char text[32];
-    std::snprintf (text, sizeof (text), "%g", rate);
+    char text[32] {};
+    for (int digits = 1; digits <= 17; ++digits)
+    {
+        std::snprintf (text, sizeof (text), "%.*g", digits, rate);
+        if (std::strtod (text, nullptr) == rate)
+            break;
+    }
     return text;
 }
 
@@ -35,13 +41,17 @@ bool isUsableRate (double rate)
     return rate >= AudioFileReader::minimumSampleRate && rate <= AudioFileReader::maximumSampleRate;
 }
 
-juce::String unusableRate (const juce::File& file, double rate)
+juce::String unusableRate (const juce::File& file, double rate, bool givesSamplePeriod)
 {
     const auto accepted = " (accepted: " + juce::String ((int) AudioFileReader::minimumSampleRate) + " to "
                         + juce::String ((int) AudioFileReader::maximumSampleRate) + ")";
-    // An SDS or HTK header states the time between samples instead.
+    const auto noUsableRate = FileChecks::quoted (file) + " has no usable sample rate: its header gives ";
+    if (std::isinf (rate) && givesSamplePeriod)
+        return noUsableRate + "a sample period of 0" + accepted;
     if (std::isinf (rate))
-        return FileChecks::quoted (file) + " has no usable sample rate: its header gives a sample period of 0" + accepted;
+        return noUsableRate + (rate > 0 ? "an infinite one" : "a negative infinite one") + accepted;
+    if (std::isnan (rate))
+        return noUsableRate + "one that is not a number" + accepted;
     return FileChecks::quoted (file) + " has an unusable sample rate of " + describeRate (rate) + " Hz" + accepted;
 }
 
@@ -50,55 +60,12 @@ juce::uint32 littleEndian32 (const unsigned char* bytes)
     return (juce::uint32) bytes[0] | ((juce::uint32) bytes[1] << 8) | ((juce::uint32) bytes[2] << 16) | ((juce::uint32) bytes[3] << 24);
 }
 
-// Whether a file begins as MPEG audio does: with an ID3 tag, or with a frame header (11 bits of
-// sync, then a version, a layer, a bit rate and a sample rate that are not the reserved ones).
-bool beginsAsMpegAudio (int descriptor)
-{
-    unsigned char start[3] {};
-    if (::pread (descriptor, start, sizeof (start), 0) != (ssize_t) sizeof (start))
-        return false;
-    if (std::memcmp (start, "ID3", 3) == 0)
-        return true;
-    return start[0] == 0xFF && (start[1] & 0xE0) == 0xE0 && ((start[1] >> 3) & 3) != 1 && ((start[1] >> 1) & 3) != 0
-        && (start[2] >> 4) != 15 && ((start[2] >> 2) & 3) != 3;
-}
-
-// Whether an Ogg stream is cut short: a page runs past the end of the file, or no page ends the
-// stream (the end-of-stream flag of a page's header type). Pages have a 27-byte header, then a
-// table of their segments' lengths, then the segments.
-bool isCutOggStream (int descriptor)
-{
-    struct stat status {};
-    if (::fstat (descriptor, &status) != 0)
-        return false;
-    const auto fileSize = (juce::int64) status.st_size;
-
-    unsigned char page[27 + 255];
-    for (juce::int64 position = 0; position < fileSize;)
-    {
-        if (::pread (descriptor, page, 27, position) != 27 || std::memcmp (page, "OggS", 4) != 0)
-            return true;
-        const auto segments = page[26];
-        if (::pread (descriptor, page + 27, segments, position + 27) != (ssize_t) segments)
-            return true;
-        juce::int64 length = 27 + segments;
-        for (int i = 0; i < segments; ++i)
-            length += page[27 + i];
-        if (position + length > fileSize)
-            return true;
-        if ((page[5] & 4) != 0)
-            return false;
-        position += length;
-    }
-    return true;
-}
-
 // Keeps what a decoding library prints off the program's own output while it opens or reads a
 // file: mpg123, libsndfile's MPEG decoder, notes every frame it cannot decode or resynchronise on
-// stderr ("Note: Illegal Audio-MPEG-Header ..."), and libsndfile's SDS reader each packet that does
-// not begin as one should on stdout ("Error A : 55"). The program says what is wrong in a line of
-// its own. What the library printed through stdio's buffer is flushed away before the output is
-// given back.
+// stderr ("Note: Illegal Audio-MPEG-Header ...") while libsndfile opens a file as MPEG audio, and
+// libsndfile's SDS reader each packet that does not begin as one should on stdout ("Error A :
+// 55"). The program says what is wrong in a line of its own. What the library printed through
+// stdio's buffer is flushed away before the output is given back.
 class LibraryNotesSilenced
 {
 public:
@@ -138,6 +105,34 @@ bool isMpegAudio (int format)
 {
     const auto codec = format & SF_FORMAT_SUBMASK;
     return (format & SF_FORMAT_TYPEMASK) == SF_FORMAT_MPEG || (codec >= SF_FORMAT_MPEG_LAYER_I && codec <= SF_FORMAT_MPEG_LAYER_III);
+}
+
+// Why libsndfile cannot read a WAV file whose chunks lie where it does not look for them, in the
+// file's own words rather than libsndfile's ("No 'data' chunk marker", "SF_INFO struct
+// incomplete", "Unspecified internal error", "Malformed 'fmt ' chunk"); after the file's name.
+std::optional<juce::String> unreadableWavLayout (const AudioHeader& header, int descriptor)
+{
+    if (header.container != AudioHeader::Container::wav)
+        return {};
+    if (header.dataBeforeFormat)
+        return juce::String ("is a WAV file whose 'data' chunk comes before its 'fmt ' chunk, which libsndfile cannot read");
+    if (header.secondDataChunk.has_value())
+        return "is a WAV file with a second 'data' chunk (at byte " + juce::String (*header.secondDataChunk) + "), which libsndfile cannot read";
+    if (header.lacksDs64)
+        return juce::String ("is an RF64 file without the 'ds64' chunk that gives the size of its 'data' chunk");
+    if (header.formatTag == 0x50)
+    {
+        const auto layer = header.dataOffset.has_value() ? MpegStream::layerAt (descriptor, *header.dataOffset) : std::nullopt;
+        const auto layers = layer == 1 ? "Layer I" : layer == 2 ? "Layer II" : "Layer I or II";
+        return "holds MPEG " + juce::String (layers) + " audio (format tag 0x50), which is read in a WAV file only as MPEG Layer III (format tag 0x55)";
+    }
+    return {};
+}
+
+// Where an Ogg stream is damaged, after "is damaged: ".
+juce::String describeDamagedPage (const OggPages& pages)
+{
+    return "its Ogg page at byte " + juce::String (*pages.damagedAt) + (pages.failsChecksum ? " fails its checksum" : " is broken");
 }
 
 // The size of a part of a WAV LIST chunk that libsndfile would never finish reading: it takes the
@@ -206,17 +201,26 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     // The rate as the header states it, where libsndfile would mend it (an AIFF file's 0 Hz reads
     // as 1 Hz) or refuse the file over it in words of its own.
     std::optional<double> statedRate;
+    auto givesSamplePeriod = false;
     const auto header = AudioHeader::read (descriptor);
     if (header.has_value())
+    {
         statedRate = header->sampleRate;
+        givesSamplePeriod = header->givesSamplePeriod;
+    }
 
     // libsndfile tries MPEG last, on what no other format takes; a WAV file may hold it too.
-    const auto mayBeMpeg = ! header.has_value() && beginsAsMpegAudio (descriptor);
+    const auto mayBeMpeg = ! header.has_value() && MpegStream::beginsAsMpegAudio (descriptor);
     const auto mayHoldMpeg = ! header.has_value() || header->formatTag == 0x50 || header->formatTag == 0x55;
 
-    // libsndfile's word for an Ogg stream it cannot open is that it is malformed; looked at here
-    // while the descriptor is still open, for saying whether it is cut.
-    const auto cutOggStream = header.has_value() && header->container == AudioHeader::Container::ogg && isCutOggStream (descriptor);
+    // libsndfile's word for an Ogg stream it cannot open is that it is malformed, and a damaged
+    // page it leaves out without a word: the pages say which it is.
+    std::optional<OggPages> oggPages;
+    if (header.has_value() && header->container == AudioHeader::Container::ogg)
+        oggPages = OggPages::walk (descriptor);
+
+    // Looked at while the descriptor is open: libsndfile closes it when it cannot open the file.
+    const auto layout = header.has_value() ? unreadableWavLayout (*header, descriptor) : std::nullopt;
 
     // A cut CAF or VOC header is shown to libsndfile giving its samples what the file holds.
     struct stat status {};
@@ -237,17 +241,21 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     }
     if (handle == nullptr)
     {
+        const auto libsndfileReason = juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".");
         if (statedRate.has_value() && ! isUsableRate (*statedRate))
-            error = unusableRate (file, *statedRate);
+            error = unusableRate (file, *statedRate, givesSamplePeriod);
         else if (mayBeMpeg)
             // libsndfile's own word for it would be that the file does not exist.
             error = FileChecks::quoted (file) + " begins as MPEG audio, but no MPEG audio could be decoded from it";
-        else if (cutOggStream)
-            error = FileChecks::quoted (file) + " is an Ogg stream cut short, which libsndfile cannot open ("
-                  + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
+        else if (layout.has_value())
+            error = FileChecks::quoted (file) + " " + *layout;
+        else if (oggPages.has_value() && oggPages->damagedAt.has_value())
+            error = FileChecks::quoted (file) + " is damaged: " + describeDamagedPage (*oggPages) + ", and libsndfile cannot open the stream ("
+                  + libsndfileReason + ")";
+        else if (oggPages.has_value() && oggPages->cut)
+            error = FileChecks::quoted (file) + " is an Ogg stream cut short, which libsndfile cannot open (" + libsndfileReason + ")";
         else
-            error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads ("
-                  + juce::String (sf_strerror (nullptr)).trimCharactersAtEnd (".") + ")";
+            error = FileChecks::quoted (file) + " is not a WAV file or another audio file this program reads (" + libsndfileReason + ")";
         // libsndfile closes the descriptor itself when it fails to open the file.
         if (::fcntl (descriptor, F_GETFD) != -1)
             ::close (descriptor);
@@ -257,11 +265,13 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     // HTK has no mark to be known by before libsndfile has taken the file for one.
     if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_HTK)
         if (const auto htkHeader = AudioHeader::read (descriptor, info.format))
+        {
             statedRate = htkHeader->sampleRate;
+            givesSamplePeriod = htkHeader->givesSamplePeriod;
+        }
 
     std::unique_ptr<AudioFileReader> reader (new AudioFileReader (handle, descriptor, file, info.channels, (double) info.samplerate));
     reader->view_ = std::move (view);
-    reader->mpegAudio_ = isMpegAudio (info.format);
     reader->sdsAudio_ = (info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_SDS;
     if (info.frames >= 0 && info.frames < ((sf_count_t) 1 << 48))
         reader->expectedLength_ = (juce::int64) info.frames;
@@ -273,11 +283,22 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
     reader->heldLength_ = extent.heldFrames;
     if (extent.heldFrames.has_value() && *extent.heldFrames < reader->expectedLength_.value_or (0))
         reader->expectedLength_ = extent.heldFrames;
-    else
-        reader->headerLength_ = reader->expectedLength_;
-    for (const auto& stated : { StatedLength::read (handle, descriptor, info.format, info.channels), extent.statedFrames })
+    else if (reader->expectedLength_.has_value())
+        reader->headerLength_ = (juce::uint64) *reader->expectedLength_;
+    std::optional<juce::uint64> logged;
+    if (const auto length = StatedLength::read (handle, descriptor, info.format, info.channels); length.has_value() && *length >= 0)
+        logged = (juce::uint64) *length;
+    for (const auto& stated : { logged, extent.statedFrames })
         if (stated.has_value() && *stated > reader->headerLength_.value_or (0))
             reader->headerLength_ = stated;
+
+    // An Ogg stream states no length: libsndfile counts what its last page counts, which a
+    // damaged page left out does not make a cut.
+    if (oggPages.has_value())
+    {
+        reader->headerLength_.reset();
+        reader->oggPages_ = oggPages;
+    }
 
     if (info.channels < 1 || info.channels > 2)
     {
@@ -287,13 +308,13 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
 
     if (statedRate.has_value() && ! isUsableRate (*statedRate))
     {
-        error = unusableRate (file, *statedRate);
+        error = unusableRate (file, *statedRate, givesSamplePeriod);
         return {};
     }
 
     if (! isUsableRate (reader->sampleRate_))
     {
-        error = unusableRate (file, info.samplerate);
+        error = unusableRate (file, info.samplerate, false);
         return {};
     }
 
@@ -303,7 +324,40 @@ std::unique_ptr<AudioFileReader> AudioFileReader::open (const juce::File& file, 
         return {};
     }
 
+    // MPEG audio is decoded here to its end, not to the length libsndfile takes it for: in a WAV
+    // file, its data chunk (as far as the file holds it), else the whole file.
+    if (isMpegAudio (info.format) && ! reader->openMpegStream (header, fileSize, error))
+        return {};
+
     return reader;
+}
+
+bool AudioFileReader::openMpegStream (const std::optional<AudioHeader>& header, juce::int64 fileSize, juce::String& error)
+{
+    juce::int64 start = 0, end = fileSize;
+    auto dataCut = false;
+    if (header.has_value() && header->dataOffset.has_value())
+    {
+        start = juce::jmin (*header->dataOffset, fileSize);
+        if (header->dataBytes.has_value() && *header->dataBytes < (juce::uint64) (fileSize - start))
+            end = start + (juce::int64) *header->dataBytes;
+        dataCut = header->dataBytes.has_value() && *header->dataBytes > (juce::uint64) (fileSize - start);
+    }
+
+    mpeg_ = MpegStream::open (descriptor_, start, end, error);
+    if (mpeg_ == nullptr)
+    {
+        error = FileChecks::quoted (source_) + " " + error;
+        return false;
+    }
+    numChannels_ = mpeg_->getNumChannels();
+    sampleRate_ = mpeg_->getSampleRate();
+    expectedLength_ = mpeg_->getLength();
+    headerLength_.reset();
+    if (const auto stated = mpeg_->getStatedLength())
+        headerLength_ = (juce::uint64) *stated;
+    damagedRatherThanCut_ = ! mpeg_->isShorterThanItsHeader() && ! dataCut;
+    return true;
 }
 
 AudioFileReader::AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate)
@@ -321,8 +375,19 @@ bool AudioFileReader::fillChunk (juce::String& error)
 {
     interleaved_.resize ((size_t) chunkLength * (size_t) numChannels_);
     sf_count_t count = 0;
+    if (mpeg_ != nullptr)
     {
-        const LibraryNotesSilenced quietErrors (mpegAudio_, STDERR_FILENO), quietOutput (sdsAudio_, STDOUT_FILENO);
+        juce::String reason;
+        count = mpeg_->read (interleaved_.data(), chunkLength, reason);
+        if (count < 0)
+        {
+            error = "cannot read the samples of " + FileChecks::quoted (source_) + ": " + reason;
+            return false;
+        }
+    }
+    else
+    {
+        const LibraryNotesSilenced quietOutput (sdsAudio_, STDOUT_FILENO);
         count = sf_readf_float (file_, interleaved_.data(), chunkLength);
     }
 
@@ -378,8 +443,23 @@ int AudioFileReader::read (float* const* channels, int numSamples, juce::String&
 
 std::optional<juce::String> AudioFileReader::describeShortfall() const
 {
-    if (! ended_ || ! headerLength_.has_value() || delivered_ >= *headerLength_)
+    if (! ended_)
         return {};
+
+    if (oggPages_.has_value() && oggPages_->damagedAt.has_value())
+    {
+        auto description = FileChecks::quoted (source_) + " is damaged: " + describeDamagedPage (*oggPages_) + ", which libsndfile leaves out";
+        if (expectedLength_.has_value() && delivered_ < *expectedLength_)
+            description << "; " << juce::String (delivered_) << " samples could be decoded, though its last page counts "
+                        << juce::String (*expectedLength_);
+        return description;
+    }
+
+    if (! headerLength_.has_value() || (juce::uint64) delivered_ >= *headerLength_)
+        return {};
+    if (damagedRatherThanCut_)
+        return FileChecks::quoted (source_) + " is damaged: " + juce::String (delivered_) + " samples could be decoded, though its header says "
+             + juce::String (*headerLength_);
     return FileChecks::quoted (source_) + " ends after " + juce::String (delivered_) + " samples, though its header says "
          + juce::String (*headerLength_);
 }

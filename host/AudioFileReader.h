@@ -1,5 +1,8 @@
 #pragma once
 
+#include "host/AudioHeader.h"
+#include "host/MpegStream.h"
+#include "host/OggPages.h"
 #include "host/SampleStreams.h"
 
 #include <memory>
@@ -9,15 +12,18 @@ struct sf_private_tag;
 class PatchedFile;
 
 // Reads an audio file as a sample source through libsndfile, in fixed chunks: WAV (also
-// extensible, W64 and RF64), AIFF, FLAC and whatever else libsndfile reads, mono or stereo.
-// Headers libsndfile cannot make sense of are refused, and so is a sample rate out of range, as
-// the header states it (AudioHeader). A file that ends before its header says (cut short before
-// or while it is read) gives the samples that are there and no more: of samples coded in blocks
-// only the whole blocks, of a cut CAF or 8-bit VOC file what libsndfile reads through a mended
-// header (CutFiles); it says so through describeShortfall(), with the length the header states
-// in any format that states one (StatedLength, CutFiles). A cut DWVW file is refused. Samples
-// that are not finite numbers (NaN, infinity, from a broken float file) are read as silence.
-// What libsndfile's MPEG decoder and SDS reader print while they read is kept off the output.
+// extensible, W64 and RF64), AIFF, FLAC and whatever else libsndfile reads, mono or stereo; MPEG
+// audio through mpg123 directly, to its end (MpegStream). Headers libsndfile cannot make sense of
+// are refused, with the reason where the file's own layout gives it, and so is a sample rate out
+// of range, as the header states it (AudioHeader). A file that ends before its header says (cut
+// short before or while it is read) gives the samples that are there and no more: of samples
+// coded in blocks only the whole blocks, of a cut CAF or 8-bit VOC file what libsndfile reads
+// through a mended header (CutFiles); it says so through describeShortfall(), with the length the
+// header states in any format that states one (StatedLength, CutFiles). A damaged file that is not
+// cut (MPEG audio holding the bytes its header counts, an Ogg page that fails its checksum) is
+// said to be damaged instead. A cut DWVW file is refused. Samples that are not finite numbers
+// (NaN, infinity, from a broken float file) are read as silence. What libsndfile's MPEG decoder
+// and SDS reader print while they read is kept off the output.
 class AudioFileReader : public SampleSource
 {
 public:
@@ -35,7 +41,9 @@ public:
     int read (float* const* channels, int numSamples, juce::String& error) override;
 
     // Once it has ended: when it held fewer samples than its header promised, a line giving both
-    // counts ("'in.wav' ends after 100 samples, though its header says 1000").
+    // counts ("'in.wav' ends after 100 samples, though its header says 1000"), or saying that it
+    // is damaged ("'in.mp3' is damaged: 900 samples could be decoded, though its header says
+    // 1000"; "'in.ogg' is damaged: its Ogg page at byte 4096 fails its checksum, ...").
     std::optional<juce::String> describeShortfall() const;
 
     // Once it has ended: when not one sample could be read from it (an empty file, a stream
@@ -47,6 +55,7 @@ private:
 
     AudioFileReader (sf_private_tag* file, int descriptor, const juce::File& source, int numChannels, double sampleRate);
 
+    bool openMpegStream (const std::optional<AudioHeader>& header, juce::int64 fileSize, juce::String& error);
     bool fillChunk (juce::String& error);
 
     sf_private_tag* file_;
@@ -56,13 +65,15 @@ private:
     int numChannels_;
     double sampleRate_;
     std::optional<juce::int64> expectedLength_;
-    std::optional<juce::int64> headerLength_; // what the header declares, where it says
+    std::optional<juce::uint64> headerLength_; // what the header declares, where it says
     std::optional<juce::int64> heldLength_;   // of a cut file in coded blocks: what its whole blocks hold
     juce::int64 delivered_ = 0;
     std::vector<float> interleaved_;
     int chunkFill_ = 0;     // samples per channel in the chunk
     int chunkPosition_ = 0; // next sample per channel to hand out
     bool ended_ = false;
-    bool mpegAudio_ = false; // its decoder's notes are kept off stderr while it reads
-    bool sdsAudio_ = false;  // libsndfile's notes on its packets are kept off stdout
+    std::unique_ptr<MpegStream> mpeg_; // what MPEG audio is decoded through instead
+    std::optional<OggPages> oggPages_;
+    bool damagedRatherThanCut_ = false; // holding all the bytes its header counts, it decodes to less
+    bool sdsAudio_ = false;             // libsndfile's notes on its packets are kept off stdout
 };

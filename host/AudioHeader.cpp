@@ -78,9 +78,8 @@ private:
 // Enough chunks for any real file; a file of nothing but empty chunks ends the walk here.
 constexpr int mostChunks = 100000;
 
-// Sizes and counts beyond any real file (256 TB) are taken as this much, so that what is counted
-// from them stays in range.
-constexpr juce::uint64 largestSize = (juce::uint64) 1 << 48;
+// Past a chunk of this size or more there is nothing a real file holds.
+constexpr juce::uint64 largestChunk = (juce::uint64) 1 << 62;
 
 // The body of a WAV or W64 format chunk: tag, channels, rate, bytes per second, block align,
 // bits per sample, then (for the tags that have them) their extra bytes: an extensible format's
@@ -103,7 +102,9 @@ void readFormat (const Bytes& bytes, juce::int64 body, bool bigEndian, AudioHead
 }
 
 // RIFF, RIFX or RF64 ... WAVE: chunks of a 4-byte id and a 4-byte size, padded to even sizes.
-// RF64 gives the data chunk's size in its ds64 chunk, first of all.
+// RF64 gives the data chunk's size in its ds64 chunk (first of all, where it belongs) when the
+// chunk itself says 0xFFFFFFFF. The walk goes on past the samples only to find a second 'data'
+// chunk.
 std::optional<AudioHeader> readWav (const Bytes& bytes)
 {
     const auto bigEndian = bytes.is (0, "RIFX");
@@ -114,27 +115,43 @@ std::optional<AudioHeader> readWav (const Bytes& bytes)
     AudioHeader header;
     header.container = AudioHeader::Container::wav;
     auto haveFormat = false;
+    std::optional<juce::uint64> ds64DataBytes;
     juce::int64 position = 12;
-    for (int chunk = 0; chunk < mostChunks && position + 8 <= bytes.size() && ! (haveFormat && header.dataOffset.has_value()); ++chunk)
+    for (int chunk = 0; chunk < mostChunks && position + 8 <= bytes.size() && ! header.secondDataChunk.has_value(); ++chunk)
     {
         auto size = bytes.unsignedAt (position + 4, 4, bigEndian).value_or (0);
+        const auto beforeTheSamples = ! (haveFormat && header.dataOffset.has_value());
         if (bytes.is (position, "fmt ") && ! haveFormat)
         {
             readFormat (bytes, position + 8, bigEndian, header);
             haveFormat = true;
         }
-        else if (bytes.is (position, "fact") && size >= 4)
+        else if (bytes.is (position, "ds64") && rf64 && size >= 16)
         {
-            header.countedFrames = (juce::int64) bytes.unsignedAt (position + 8, 4, bigEndian).value_or (0);
+            ds64DataBytes = bytes.unsignedAt (position + 16, 8, false);
         }
-        else if (bytes.is (position, "data") && ! header.dataOffset.has_value())
+        else if (bytes.is (position, "fact") && size >= 4 && beforeTheSamples)
         {
-            if (rf64 && size == 0xFFFFFFFF && bytes.is (12, "ds64"))
-                size = bytes.unsignedAt (28, 8, false).value_or (size);
+            header.countedFrames = bytes.unsignedAt (position + 8, 4, bigEndian).value_or (0);
+        }
+        else if (bytes.is (position, "data") && header.dataOffset.has_value())
+        {
+            header.secondDataChunk = position;
+        }
+        else if (bytes.is (position, "data"))
+        {
+            header.dataBeforeFormat = ! haveFormat;
+            if (rf64 && size == 0xFFFFFFFF)
+            {
+                header.lacksDs64 = ! ds64DataBytes.has_value();
+                size = ds64DataBytes.value_or (size);
+            }
             header.dataOffset = position + 8;
-            header.dataBytes = (juce::int64) juce::jmin (size, largestSize);
+            header.dataBytes = size;
         }
-        position += 8 + (juce::int64) juce::jmin<juce::uint64> (size, (juce::uint64) 1 << 62) + (juce::int64) (size & 1);
+        if (size >= largestChunk)
+            break;
+        position += 8 + (juce::int64) size + (juce::int64) (size & 1);
     }
     return header;
 }
@@ -152,17 +169,19 @@ std::optional<AudioHeader> readW64 (const Bytes& bytes)
     for (int chunk = 0; chunk < mostChunks && position + 24 <= bytes.size(); ++chunk)
     {
         const auto size = bytes.unsignedAt (position + 16, 8, false).value_or (0);
-        if (size < 24 || size > ((juce::uint64) 1 << 62))
+        if (size < 24)
             break;
         if (bytes.is (position, "fmt "))
             readFormat (bytes, position + 24, false, header);
         else if (bytes.is (position, "fact") && size >= 32)
-            header.countedFrames = (juce::int64) juce::jmin (bytes.unsignedAt (position + 24, 8, false).value_or (0), largestSize);
+            header.countedFrames = bytes.unsignedAt (position + 24, 8, false).value_or (0);
         else if (bytes.is (position, "data") && ! header.dataOffset.has_value())
         {
             header.dataOffset = position + 24;
-            header.dataBytes = (juce::int64) juce::jmin (size - 24, largestSize);
+            header.dataBytes = size - 24;
         }
+        if (size >= largestChunk)
+            break;
         position += (juce::int64) ((size + 7) & ~(juce::uint64) 7);
     }
     return header;
@@ -189,7 +208,7 @@ std::optional<AudioHeader> readAiff (const Bytes& bytes)
         {
             const auto offset = bytes.unsignedAt (position + 8, 4, true).value_or (0);
             header.dataOffset = position + 16 + (juce::int64) offset;
-            header.dataBytes = juce::jmax<juce::int64> (0, (juce::int64) size - 8 - (juce::int64) offset);
+            header.dataBytes = size >= 8 + offset ? size - 8 - offset : 0;
         }
         position += 8 + (juce::int64) size + (juce::int64) (size & 1);
     }
@@ -210,7 +229,7 @@ std::optional<AudioHeader> readAu (const Bytes& bytes)
         header.sampleRate = (double) *rate;
     header.dataOffset = (juce::int64) bytes.unsignedAt (4, 4, bigEndian).value_or (24);
     if (const auto size = bytes.unsignedAt (8, 4, bigEndian); size.has_value() && *size != 0xFFFFFFFF)
-        header.dataBytes = (juce::int64) *size;
+        header.dataBytes = *size;
     return header;
 }
 
@@ -231,16 +250,16 @@ std::optional<AudioHeader> readCaf (const Bytes& bytes)
     {
         const auto size = (juce::int64) bytes.unsignedAt (position + 4, 8, true).value_or (0);
         if (bytes.is (position, "pakt") && size >= 24)
-            header.countedFrames = (juce::int64) juce::jmin (bytes.unsignedAt (position + 20, 8, true).value_or (0), largestSize);
+            header.countedFrames = bytes.unsignedAt (position + 20, 8, true).value_or (0);
         if (bytes.is (position, "data"))
         {
             header.dataSizeField = position + 4;
             header.dataOffset = position + 16;
             if (size != -1)
-                header.dataBytes = juce::jlimit<juce::int64> (0, (juce::int64) largestSize, size - 4);
+                header.dataBytes = (juce::uint64) juce::jmax<juce::int64> (0, size - 4);
             break;
         }
-        if (size < 0 || size > ((juce::int64) 1 << 62))
+        if (size < 0 || (juce::uint64) size >= largestChunk)
             break;
         position += 12 + size;
     }
@@ -293,10 +312,13 @@ std::optional<AudioHeader> readVoc (const Bytes& bytes)
             {
                 header.sampleRate = (double) *rate;
             }
-            if (type == 1)
-                header.dataSizeField = position + 1;
             header.dataOffset = position + 4 + fields;
-            header.dataBytes = juce::jmax<juce::int64> (0, (juce::int64) size - fields);
+            if (type == 1)
+            {
+                header.dataSizeField = position + 1;
+                header.endsWithTerminator = bytes.size() > *header.dataOffset && bytes.unsignedAt (bytes.size() - 1, 1, false) == 0u;
+            }
+            header.dataBytes = size >= (juce::uint64) fields ? size - (juce::uint64) fields : 0;
             break;
         }
         position += 4 + (juce::int64) size;
@@ -415,6 +437,7 @@ std::optional<AudioHeader> readSds (const Bytes& bytes)
     header.container = AudioHeader::Container::sds;
     const auto period = (double) ((dump[7] & 0x7F) | ((dump[8] & 0x7F) << 7) | ((dump[9] & 0x7F) << 14));
     header.sampleRate = period > 0 ? 1.0e9 / period : HUGE_VAL;
+    header.givesSamplePeriod = true;
     header.bitsPerSample = dump[6];
     header.dataOffset = 21; // the dump header; then packets of 127 bytes to the end of the file
     return header;
@@ -543,6 +566,7 @@ std::optional<AudioHeader> readHtk (const Bytes& bytes)
     AudioHeader header;
     header.container = AudioHeader::Container::htk;
     header.sampleRate = *period > 0 ? 1.0e7 / (double) *period : HUGE_VAL;
+    header.givesSamplePeriod = true;
     return header;
 }
 } // namespace

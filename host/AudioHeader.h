@@ -40,9 +40,10 @@ struct AudioHeader
 
     Container container = Container::wav;
 
-    // As written: AIFF's and CAF's are floating-point numbers; SDS and HTK state a sample period
-    // instead (infinite here when it is 0).
+    // As written: AIFF's and CAF's are floating-point numbers, which may also be infinite or not a
+    // number; SDS and HTK state a sample period instead (infinite here when it is 0).
     std::optional<double> sampleRate;
+    bool givesSamplePeriod = false; // SDS and HTK
 
     // A WAV or W64 file's format tag (1 PCM, 3 float, 0x55 MPEG Layer III...), the extensible
     // format's sub-format in its place; its block align, and the samples per block of IMA and
@@ -54,16 +55,28 @@ struct AudioHeader
     int bitsPerSample = 0; // SDS's sample width
 
     // Where the samples are, for WAV (also RF64), W64, AIFF, AU, CAF, VOC, PAF and SDS: their
-    // first byte, and the bytes the header gives them (nothing for "the rest of the file").
+    // first byte, and the bytes the header gives them (nothing for "the rest of the file"), as
+    // many as it states, however many more than any file holds.
     std::optional<juce::int64> dataOffset;
-    std::optional<juce::int64> dataBytes;
+    std::optional<juce::uint64> dataBytes;
 
     // Where a CAF file writes that size (8 bytes, big-endian, counting a 4-byte edit count), or an
     // 8-bit VOC file's first sound block (3 bytes, little-endian, counting its 2 bytes of fields).
     std::optional<juce::int64> dataSizeField;
 
+    // An 8-bit VOC file whose last byte is 0: the block that ends the file, which a cut leaves
+    // out, rather than a sample.
+    bool endsWithTerminator = false;
+
     // The frames the header counts: a WAV or W64 fact chunk, the packet table of CAF (ALAC).
-    std::optional<juce::int64> countedFrames;
+    std::optional<juce::uint64> countedFrames;
+
+    // How a WAV file's chunks lie where libsndfile cannot read them: its 'data' chunk before its
+    // 'fmt ' chunk, a second 'data' chunk (where it begins), or an RF64 file whose 'data' chunk
+    // leaves its size to a 'ds64' chunk it does not have.
+    bool dataBeforeFormat = false;
+    std::optional<juce::int64> secondDataChunk;
+    bool lacksDs64 = false;
 
     // Nothing when the file is none of these containers, or too short to say what it is. HTK
     // files have no mark to be known by: they are read as such when libsndfile's format says so.

@@ -55,6 +55,15 @@ bool namesAFolder (const juce::String& path, juce::String& error)
     error = "'" + path + "' names a folder, not a file";
     return true;
 }
+
+// An empty name, turned into a juce::File, would name the current folder.
+bool isEmptyName (const juce::String& path, const char* role, juce::String& error)
+{
+    if (path.isNotEmpty())
+        return false;
+    error = "the " + juce::String (role) + " file name is empty";
+    return true;
+}
 } // namespace
 
 std::optional<CommandLine> CommandLine::parse (const juce::StringArray& arguments, juce::String& error)
@@ -233,6 +242,8 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
             error = "--demo needs exactly one output file";
             return {};
         }
+        if (isEmptyName (files[0], "output", error))
+            return {};
         commandLine.mode = Mode::demo;
         commandLine.outputFile = fileArgument (files[0]);
         return commandLine;
@@ -244,6 +255,8 @@ std::optional<CommandLine> CommandLine::parse (const juce::StringArray& argument
         return {};
     }
 
+    if (isEmptyName (files[0], "input", error) || isEmptyName (files[1], "output", error))
+        return {};
     commandLine.inputFile = fileArgument (files[0]);
     commandLine.outputFile = fileArgument (files[1]);
     return commandLine;

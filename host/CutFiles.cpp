@@ -4,6 +4,8 @@
 
 #include <sndfile.h>
 
+#include <limits>
+
 namespace
 {
 // A block of coded samples: its bytes (all channels) and the frames it decodes to, as libsndfile
@@ -68,26 +70,29 @@ std::vector<PatchedFile::Patch> CutFiles::mendedHeader (const AudioHeader& heade
 {
     if (! header.dataSizeField.has_value() || ! header.dataOffset.has_value() || ! header.dataBytes.has_value())
         return {};
-    const auto present = fileSize - *header.dataOffset;
-    if (present < 0 || present >= *header.dataBytes)
+    // A VOC file's last byte of 0 ends it: libsndfile would read it as a last sample otherwise.
+    const auto held = fileSize - *header.dataOffset - (header.endsWithTerminator ? 1 : 0);
+    if (held < 0 || (juce::uint64) held >= *header.dataBytes)
         return {};
 
     PatchedFile::Patch size { *header.dataSizeField, {} };
     if (header.container == AudioHeader::Container::caf)
     {
         // Big-endian, counting the edit count before the samples.
-        const auto bytes = (juce::uint64) present + 4;
+        const auto bytes = (juce::uint64) held + 4;
         for (int shift = 56; shift >= 0; shift -= 8)
             size.bytes.push_back ((juce::uint8) (bytes >> shift));
         return { size };
     }
-    if (header.container == AudioHeader::Container::voc && present <= 0xFFFFFF - 2)
+    if (header.container == AudioHeader::Container::voc && held <= 0xFFFFFF - 2)
     {
         // Little-endian in 3 bytes, counting the time constant and packing byte before the
-        // samples; then the terminating block, of type 0.
-        const auto bytes = (juce::uint32) present + 2;
+        // samples; then the terminating block, of type 0, where the cut took it.
+        const auto bytes = (juce::uint32) held + 2;
         for (int shift = 0; shift < 24; shift += 8)
             size.bytes.push_back ((juce::uint8) (bytes >> shift));
+        if (header.endsWithTerminator)
+            return { size };
         return { size, PatchedFile::Patch { fileSize, { 0 } } };
     }
     return {};
@@ -100,8 +105,8 @@ CutFiles::Extent CutFiles::measure (const AudioHeader& header, juce::int64 fileS
         return extent;
 
     const auto container = format & SF_FORMAT_TYPEMASK;
-    const auto present = juce::jmax<juce::int64> (0, fileSize - *header.dataOffset);
-    const auto cut = header.dataBytes.has_value() && present < *header.dataBytes;
+    const auto present = juce::jmax<juce::int64> (0, fileSize - *header.dataOffset - (header.endsWithTerminator ? 1 : 0));
+    const auto cut = header.dataBytes.has_value() && (juce::uint64) present < *header.dataBytes;
 
     if (container == SF_FORMAT_SDS)
     {
@@ -113,7 +118,7 @@ CutFiles::Extent CutFiles::measure (const AudioHeader& header, juce::int64 fileS
         if (held < frames)
         {
             extent.heldFrames = held;
-            extent.statedFrames = frames;
+            extent.statedFrames = (juce::uint64) frames;
         }
         return extent;
     }
@@ -133,21 +138,32 @@ CutFiles::Extent CutFiles::measure (const AudioHeader& header, juce::int64 fileS
         if (cut && (container != SF_FORMAT_AIFF || (format & SF_FORMAT_SUBMASK) == SF_FORMAT_IMA_ADPCM))
         {
             // A fact chunk counts the frames where it is believable (in the last of the blocks the
-            // header gives the samples), else the blocks are counted.
-            const auto blockFrames = (*header.dataBytes + block->bytes - 1) / block->bytes * block->frames;
+            // header gives the samples), else the blocks are counted: as many as a number holds
+            // for a size beyond any file.
+            const auto blocks = *header.dataBytes / (juce::uint64) block->bytes + (*header.dataBytes % (juce::uint64) block->bytes != 0 ? 1 : 0);
+            const auto blockFrames = blocks <= std::numeric_limits<juce::uint64>::max() / (juce::uint64) block->frames
+                                       ? blocks * (juce::uint64) block->frames
+                                       : std::numeric_limits<juce::uint64>::max();
             const auto counted = header.countedFrames.value_or (0);
-            extent.statedFrames = isRiff (container) && counted > blockFrames - block->frames && counted <= blockFrames ? counted : blockFrames;
+            extent.statedFrames = isRiff (container) && counted + (juce::uint64) block->frames > blockFrames && counted <= blockFrames ? counted : blockFrames;
         }
         return extent;
     }
 
+    const auto width = StatedLength::bytesPerSample (format);
+
     // CAF and VOC headers were shown to libsndfile mended: what they said is read here.
     if (cut && (container == SF_FORMAT_CAF || container == SF_FORMAT_VOC))
     {
-        if (const auto width = StatedLength::bytesPerSample (format))
-            extent.statedFrames = *header.dataBytes / (*width * channels);
+        if (width.has_value())
+            extent.statedFrames = *header.dataBytes / (juce::uint64) (*width * channels);
         else if (header.countedFrames.has_value())
             extent.statedFrames = header.countedFrames;
     }
+
+    // libsndfile logs sizes as signed numbers: from 2^63 bytes on, as negative ones.
+    if (cut && isRiff (container) && width.has_value() && header.blockAlign > 0
+        && *header.dataBytes > (juce::uint64) std::numeric_limits<juce::int64>::max())
+        extent.statedFrames = *header.dataBytes / (juce::uint64) header.blockAlign;
     return extent;
 }

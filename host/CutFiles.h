@@ -21,17 +21,18 @@
 //   DWVW file cannot be read as far as it goes (refusal);
 // - the length a header states in a way the reader's log does not show it: a cut CAF or VOC
 //   header's own size (which libsndfile saw mended), a fact chunk, the data size of block-coded
-//   samples.
+//   samples, a WAV, W64 or RF64 size of 2^63 bytes or more (logged as a negative number).
 struct CutFiles
 {
-    // For a CAF or 8-bit VOC file cut inside its samples: the bytes of a size that gives them
-    // what the file holds, where the header writes that size (and the byte that ends a VOC file,
-    // which libsndfile takes the last byte for otherwise). Nothing for any other file.
+    // For a CAF or 8-bit VOC file cut inside its samples (or a VOC file whose block states more
+    // than the samples before its last byte): the bytes of a size that gives them what the file
+    // holds, where the header writes that size (and the byte that ends a VOC file where the cut
+    // took it, which libsndfile takes the last byte for otherwise). Nothing for any other file.
     static std::vector<PatchedFile::Patch> mendedHeader (const AudioHeader& header, juce::int64 fileSize);
 
     struct Extent
     {
-        std::optional<juce::int64> statedFrames; // what the header promises
+        std::optional<juce::uint64> statedFrames; // what the header promises, however many
         std::optional<juce::int64> heldFrames;   // no more than these are the file's own
         // For a file cut in a coding that cannot be read up to the cut: why, after the file's name
         // ("ends after 100 of the 400 bytes its header gives its samples, and ...").

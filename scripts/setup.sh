@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
 
 packages=(juce-modules-source cmake ninja-build g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev llvm-14
-          xvfb x11-utils xdotool imagemagick libsndfile1-dev sox libpugixml-dev libjack-jackd2-dev jackd2)
+          xvfb x11-utils xdotool imagemagick libsndfile1-dev libmpg123-dev sox libpugixml-dev libjack-jackd2-dev jackd2)
 
 missing=()
 for package in "${packages[@]}"; do

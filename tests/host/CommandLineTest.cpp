@@ -174,6 +174,10 @@ TEST (CommandLineParse, RefusesEveryUnusableFormWithOneLineNamingTheFault)
         { { "in.wav", "out/zz/" }, "'out/zz/' names a folder, not a file" },
         { { "--save-state", "states/", "in.wav", "out.wav" }, "'states/' names a folder, not a file" },
         { { "--", "in.wav", "out.wav", "--set" }, "expected an input and an output file" },
+        // An empty name is no file, not the current folder.
+        { { "", "out.wav" }, "the input file name is empty" },
+        { { "in.wav", "" }, "the output file name is empty" },
+        { { "--demo", "" }, "the output file name is empty" },
     };
 
     for (const auto& testCase : cases)

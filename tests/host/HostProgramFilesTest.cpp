@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,6 +53,13 @@ protected:
         juce::FileOutputStream out (folder_.getChildFile (name));
         ASSERT_TRUE (out.openedOk() && out.setPosition (0) && out.truncate().wasOk());
         ASSERT_TRUE (out.write (bytes.data(), bytes.size()));
+    }
+
+    wav::Bytes load (const juce::String& name) const
+    {
+        juce::MemoryBlock block;
+        EXPECT_TRUE (folder_.getChildFile (name).loadFileAsData (block));
+        return { static_cast<const char*> (block.getData()), block.getSize() };
     }
 
     // "@name" stands for that file in the test's folder ("@name/" keeps the slash).
@@ -143,6 +151,7 @@ std::ostream& operator<< (std::ostream& stream, const Refusal& refusal) { return
 class HostProgramRefuses : public HostProgramFiles, public ::testing::WithParamInterface<Refusal>
 {
 public:
+    using HostProgramFiles::load;
     using HostProgramFiles::path;
     using HostProgramFiles::put;
     using HostProgramFiles::writeWithLibsndfile;
@@ -314,20 +323,41 @@ wav::Bytes bigEndianDouble (double value)
     return bytes;
 }
 
-// AIFF's 80-bit extended-precision number: 44100, 0 and 3 GHz.
+// AIFF's 80-bit extended-precision number: 44100, 0 and 3 GHz; any other finite number or
+// infinity (sign, 15-bit exponent, 64-bit mantissa with its integer bit).
+wav::Bytes bigEndianExtended (double value)
+{
+    if (std::isinf (value))
+        return { "\x7f\xff\x80\0\0\0\0\0\0\0", 10 };
+    int exponent = 0;
+    const auto mantissa = (std::uint64_t) std::ldexp (std::frexp (value, &exponent), 64);
+    wav::Bytes bytes { (char) ((exponent + 16382) >> 8), (char) (exponent + 16382) };
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += (char) (mantissa >> shift);
+    return bytes;
+}
+
 const wav::Bytes extended44100 ("\x40\x0e\xac\x44\0\0\0\0\0\0", 10);
 const wav::Bytes extendedZero (10, '\0');
 const wav::Bytes extended3GHz ("\x40\x1e\xb2\xd0\x5e\0\0\0\0\0", 10);
+
+// Where the Ogg page after the one that begins at page begins: past its 27-byte header, its table
+// of segment lengths and its segments.
+size_t oggPageAfter (const wav::Bytes& bytes, size_t page)
+{
+    const auto segments = (unsigned char) bytes[page + 26];
+    auto next = page + 27 + segments;
+    for (size_t i = 0; i < segments && page + 27 + i < bytes.size(); ++i)
+        next += (unsigned char) bytes[page + 27 + i];
+    return next;
+}
 
 // Ogg pages carry a checksum of their bytes, which a changed header must get anew.
 void mendOggChecksums (wav::Bytes& bytes)
 {
     for (size_t page = 0; page + 27 <= bytes.size() && bytes.compare (page, 4, "OggS") == 0;)
     {
-        const auto segments = (unsigned char) bytes[page + 26];
-        size_t length = 27 + segments;
-        for (size_t i = 0; i < segments && page + 27 + i < bytes.size(); ++i)
-            length += (unsigned char) bytes[page + 27 + i];
+        const auto length = oggPageAfter (bytes, page) - page;
         bytes.replace (page + 22, 4, 4, '\0');
         std::uint32_t crc = 0;
         for (size_t i = page; i < page + length && i < bytes.size(); ++i)
@@ -341,6 +371,103 @@ void mendOggChecksums (wav::Bytes& bytes)
     }
 }
 
+// An MPEG audio frame whose header begins there (Layer I to III of MPEG 1, 2 and 2.5): its bytes
+// and the samples it decodes to.
+struct MpegFrame
+{
+    size_t bytes;
+    int samples;
+};
+
+std::optional<MpegFrame> mpegFrameAt (const wav::Bytes& stream, size_t at)
+{
+    if (at + 4 > stream.size())
+        return {};
+    const auto* header = reinterpret_cast<const unsigned char*> (stream.data() + at);
+    const auto version = (header[1] >> 3) & 3, layer = 4 - ((header[1] >> 1) & 3), bitRateIndex = header[2] >> 4, rateIndex = (header[2] >> 2) & 3;
+    if (header[0] != 0xFF || (header[1] & 0xE0) != 0xE0 || version == 1 || layer == 4 || bitRateIndex == 0 || bitRateIndex == 15 || rateIndex == 3)
+        return {};
+
+    static constexpr int mpeg1BitRates[3][15] { { 0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448 },
+                                                { 0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384 },
+                                                { 0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320 } };
+    static constexpr int mpeg2BitRates[2][15] { { 0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256 },
+                                                { 0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160 } };
+    static constexpr int mpeg1Rates[3] { 44100, 48000, 32000 };
+    const auto mpeg1 = version == 3;
+    const auto bitRate = 1000 * (mpeg1 ? mpeg1BitRates[layer - 1][bitRateIndex] : mpeg2BitRates[layer == 1 ? 0 : 1][bitRateIndex]);
+    const auto rate = mpeg1Rates[rateIndex] >> (mpeg1 ? 0 : version == 2 ? 1 : 2);
+    const auto padding = (header[2] >> 1) & 1;
+    if (layer == 1)
+        return MpegFrame { (size_t) (12 * bitRate / rate + padding) * 4, 384 };
+    const auto samples = layer == 3 && ! mpeg1 ? 576 : 1152;
+    return MpegFrame { (size_t) (samples / 8 * bitRate / rate + padding), samples };
+}
+
+// The samples of every frame of the stream, from its first byte to its end.
+int mpegSamplesIn (const wav::Bytes& stream)
+{
+    int samples = 0;
+    for (size_t at = 0; const auto frame = mpegFrameAt (stream, at); at += frame->bytes)
+        samples += frame->samples;
+    return samples;
+}
+
+// MPEG-1 Layer II, stereo at 44.1 kHz and 192 kbit/s: frames of 626 bytes and, as the standard
+// spreads the remainder, of 627; silent (no subband gets bits). Nothing states its length.
+wav::Bytes silentLayer2Stream (int frames)
+{
+    wav::Bytes stream;
+    int remainder = 0;
+    for (int i = 0; i < frames; ++i)
+    {
+        remainder += 144 * 192000 % 44100;
+        const auto padded = remainder >= 44100;
+        remainder -= padded ? 44100 : 0;
+        stream += wav::Bytes ("\xff\xfd", 2) + (char) (0xA0 | (padded ? 2 : 0)) + '\0' + wav::Bytes (padded ? 623 : 622, '\0');
+    }
+    return stream;
+}
+
+// MPEG audio in a WAV file: MPEGLAYER3WAVEFORMAT (tag 0x55) or MPEG1WAVEFORMAT (tag 0x50), each
+// with the common fields and then its own.
+wav::Bytes mpegInWav (std::uint16_t tag, const wav::Bytes& stream, std::optional<std::uint32_t> declaredBytes = {}, std::optional<std::uint32_t> factFrames = {})
+{
+    const auto common = wav::u16 (tag) + wav::u16 (2) + wav::u32 (tag == 0x55 ? 48000 : 44100) + wav::u32 (tag == 0x55 ? 16000 : 24000) + wav::u16 (1) + wav::u16 (0);
+    const auto format = tag == 0x55 ? wav::u16 (12) + wav::u16 (1) + wav::u32 (2) + wav::u16 (417) + wav::u16 (1) + wav::u16 (1393)
+                                    : wav::u16 (22) + wav::u16 (2) + wav::u32 (192000) + wav::u16 (1) + wav::u16 (0) + wav::u16 (1) + wav::u16 (0) + wav::u32 (0) + wav::u32 (0);
+    std::vector<wav::Bytes> chunks { wav::chunk ("fmt ", common + format) };
+    if (factFrames.has_value())
+        chunks.push_back (wav::chunk ("fact", wav::u32 (*factFrames)));
+    chunks.push_back (wav::chunk ("data", stream, declaredBytes));
+    return wav::riff (chunks);
+}
+
+// Where the Ogg page that holds the byte at begins.
+size_t oggPageHolding (const wav::Bytes& bytes, size_t at)
+{
+    size_t page = 0;
+    for (size_t next = 0; next <= at && bytes.compare (next, 4, "OggS") == 0; next = oggPageAfter (bytes, next))
+        page = next;
+    return page;
+}
+
+// A file libsndfile writes, of that many frames of a steady tone, with one byte flipped in the body
+// of its second Ogg page (its comment header).
+auto oggWithADamagedHeaderPage (const char* name)
+{
+    return [=] (const HostProgramFiles& test)
+    {
+        const auto& self = static_cast<const HostProgramRefuses&> (test);
+        ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 44100, std::vector<float> (20000, 0.25f)));
+        auto bytes = self.load (name);
+        const auto second = oggPageAfter (bytes, 0);
+        ASSERT_EQ (bytes.compare (second, 4, "OggS"), 0);
+        bytes[second + 27 + (unsigned char) bytes[second + 26] + 10] ^= 0x20;
+        self.put (name, bytes);
+    };
+}
+
 // A mono file libsndfile writes at the rate given, whose header's first bytes that state it are
 // then overwritten with a rate of the test's choice (as the header stores either).
 auto withStatedRate (const char* name, int format, int writtenRate, wav::Bytes written, wav::Bytes stated)
@@ -349,9 +476,7 @@ auto withStatedRate (const char* name, int format, int writtenRate, wav::Bytes w
     {
         const auto& self = static_cast<const HostProgramRefuses&> (test);
         ASSERT_TRUE (self.writeWithLibsndfile (self.path (name), format, 1, writtenRate, std::vector<float> (2000, 0.25f)));
-        juce::MemoryBlock block;
-        ASSERT_TRUE (juce::File (self.path (name)).loadFileAsData (block));
-        wav::Bytes bytes (static_cast<const char*> (block.getData()), block.getSize());
+        auto bytes = self.load (name);
         const auto at = bytes.find (written);
         ASSERT_NE (at, wav::Bytes::npos) << "the written rate is not where the header keeps it";
         bytes.replace (at, written.size(), stated);
@@ -424,6 +549,23 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     Refusal { "state_file_of_9_mb", sparseFile ("big.state", 9 << 20), { "--state", "@big.state", "@in.wav", "@out.wav" }, "it is larger than 8 MB, the limit for a state or preset document", "@big.state" },
     Refusal { "preset_file_of_9_mb", sparseFile ("big.twbnp", 9 << 20), { "--preset", "@big.twbnp", "@in.wav", "@out.wav" }, "it is larger than 8 MB, the limit for a state or preset document", "@big.twbnp" },
     Refusal { "preset_file_is_a_device", nothing(), { "--preset", "/dev/zero", "@in.wav", "@out.wav" }, "it is a device", "/dev/zero" }),
+    [] (const auto& testInfo) { return std::string (testInfo.param.name); });
+
+// What libsndfile refuses in words that do not say why ("No 'data' chunk marker", "SF_INFO struct
+// incomplete", "Unspecified internal error", "Malformed 'fmt ' chunk") is named for what it is.
+INSTANTIATE_TEST_SUITE_P (FilesLibsndfileCannotRead, HostProgramRefuses, ::testing::Values (
+    Refusal { "wav_with_its_format_after_its_data", inputFile ("x.wav", wav::riff ({ wav::chunk ("data", wav::pcm16 ({ 1, 2 })), wav::fmt ({}) })),
+              { "@x.wav", "@out.wav" }, "is a WAV file whose 'data' chunk comes before its 'fmt ' chunk, which libsndfile cannot read", "@x.wav" },
+    Refusal { "wav_with_two_data_chunks", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", wav::pcm16 ({ 1, 2 })), wav::chunk ("data", wav::pcm16 ({ 3, 4 })) })),
+              { "@x.wav", "@out.wav" }, "is a WAV file with a second 'data' chunk (at byte 48), which libsndfile cannot read", "@x.wav" },
+    Refusal { "rf64_without_a_ds64_chunk",
+              inputFile ("x.wav", "RF64" + wav::u32 (0xFFFFFFFFu) + "WAVE" + wav::fmt ({}) + wav::chunk ("data", wav::pcm16 ({ 1, 2 }), 0xFFFFFFFFu)),
+              { "@x.wav", "@out.wav" }, "is an RF64 file without the 'ds64' chunk that gives the size of its 'data' chunk", "@x.wav" },
+    Refusal { "wav_with_mpeg_layer_2", inputFile ("x.wav", mpegInWav (0x50, silentLayer2Stream (4))), { "@x.wav", "@out.wav" },
+              "holds MPEG Layer II audio (format tag 0x50), which is read in a WAV file only as MPEG Layer III (format tag 0x55)", "@x.wav" },
+    // libogg leaves out a page that fails its checksum: here one of the headers the stream needs.
+    Refusal { "ogg_vorbis_with_a_damaged_header_page", oggWithADamagedHeaderPage ("x.ogg"), { "@x.ogg", "@out.wav" },
+              "is damaged: its Ogg page at byte 58 fails its checksum, and libsndfile cannot open the stream", "@x.ogg" }),
     [] (const auto& testInfo) { return std::string (testInfo.param.name); });
 
 INSTANTIATE_TEST_SUITE_P (OutputsThatAreInputsOrNotFiles, HostProgramRefuses, ::testing::Values (
@@ -532,6 +674,28 @@ INSTANTIATE_TEST_SUITE_P (UnusableSampleRates, HostProgramRefuses, ::testing::Va
               "has an unusable sample rate of 0 Hz", "@x.flac" },
     Refusal { "ogg_vorbis_at_3_ghz", withStatedRate ("x.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, wav::u32 (44100), wav::u32 (3000000000u)), { "@x.ogg", "@out.wav" },
               "has an unusable sample rate of 3000000000 Hz", "@x.ogg" },
+    // A rate just outside the range is given in as many digits as it takes to show it.
+    Refusal { "caf_at_768000_0001_hz", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (768000.0001)),
+              { "@x.caf", "@out.wav" }, "has an unusable sample rate of 768000.0001 Hz (accepted: 8000 to 768000)", "@x.caf" },
+    Refusal { "aiff_at_7999_0001_hz", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, bigEndianExtended (7999.0001)),
+              { "@x.aiff", "@out.wav" }, "has an unusable sample rate of 7999.0001 Hz (accepted: 8000 to 768000)", "@x.aiff" },
+    Refusal { "caf_at_0_0004_hz", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (0.0004)),
+              { "@x.caf", "@out.wav" }, "has an unusable sample rate of 0.0004 Hz (accepted: 8000 to 768000)", "@x.caf" },
+    Refusal { "aiff_at_0_0004_hz", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, bigEndianExtended (0.0004)),
+              { "@x.aiff", "@out.wav" }, "has an unusable sample rate of 0.0004 Hz (accepted: 8000 to 768000)", "@x.aiff" },
+    // Formats that store the rate as a floating-point number may state an infinite one.
+    Refusal { "aiff_at_infinity", withStatedRate ("x.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16, 44100, extended44100, bigEndianExtended (INFINITY)),
+              { "@x.aiff", "@out.wav" }, "has no usable sample rate: its header gives an infinite one (accepted: 8000 to 768000)", "@x.aiff" },
+    Refusal { "caf_at_infinity", withStatedRate ("x.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, 44100, bigEndianDouble (44100), bigEndianDouble (INFINITY)),
+              { "@x.caf", "@out.wav" }, "has no usable sample rate: its header gives an infinite one", "@x.caf" },
+    Refusal { "ircam_at_infinity", withStatedRate ("x.sf", SF_FORMAT_IRCAM | SF_FORMAT_PCM_16 | SF_ENDIAN_LITTLE, 44100, wav::u32 (0x472c4400), wav::u32 (0x7f800000)),
+              { "@x.sf", "@out.wav" }, "has no usable sample rate: its header gives an infinite one", "@x.sf" },
+    Refusal { "mat4_at_infinity", withStatedRate ("x.mat", SF_FORMAT_MAT4 | SF_FORMAT_PCM_16 | SF_ENDIAN_BIG, 44100, bigEndianDouble (44100), bigEndianDouble (INFINITY)),
+              { "@x.mat", "@out.wav" }, "has no usable sample rate: its header gives an infinite one", "@x.mat" },
+    // MAT5 keeps the rate in a small element: type, size, then 4 bytes (here a 32-bit float).
+    Refusal { "mat5_at_infinity", withStatedRate ("x.mat", SF_FORMAT_MAT5 | SF_FORMAT_PCM_16, 44100, wav::u16 (4) + wav::u16 (2) + wav::u16 (44100) + wav::u16 (0),
+                                                  wav::u16 (7) + wav::u16 (4) + wav::u32 (0x7f800000)),
+              { "@x.mat", "@out.wav" }, "has no usable sample rate: its header gives an infinite one", "@x.mat" },
     // Formats that state the time between samples: 0 gives no rate at all.
     Refusal { "htk_with_a_sample_period_of_0", withStatedRate ("x.htk", SF_FORMAT_HTK | SF_FORMAT_PCM_16, 44100, bigEndian32 (226), bigEndian32 (0)), { "@x.htk", "@out.wav" },
               "has no usable sample rate: its header gives a sample period of 0", "@x.htk" },
@@ -829,6 +993,30 @@ TEST_F (HostProgramFiles, OutputNamesUpTo255BytesAreWritten)
     EXPECT_EQ (snapshot().size(), 4u);
 }
 
+// An empty argument names no file (turned into a path, it would name the current folder).
+TEST_F (HostProgramFiles, AnEmptyFileNameIsRefusedAsSuch)
+{
+    const auto before = snapshot();
+    const struct
+    {
+        std::vector<std::string> arguments;
+        const char* reason;
+    } cases[] {
+        { { "", "@out.wav" }, "the input file name is empty" },
+        { { "@in.wav", "" }, "the output file name is empty" },
+        { { "--demo", "" }, "the output file name is empty" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.reason);
+        const auto result = ProgramProcess::run (program, resolve (testCase.arguments));
+        EXPECT_EQ (result.exitCode, 2) << result.output;
+        EXPECT_EQ (result.output, std::string (errorPrefix) + testCase.reason + "\n");
+        EXPECT_EQ (snapshot(), before);
+    }
+}
+
 // '--' ends the options: names that begin with '-' are files after it.
 TEST_F (HostProgramFiles, DoubleDashEndsTheOptions)
 {
@@ -1072,10 +1260,7 @@ TEST_F (HostProgramFiles, DecodersNotesNeverReachTheOutput)
     ASSERT_TRUE (folder_.getChildFile ("whole.mp3").loadFileAsData (block));
     const wav::Bytes mp3 (static_cast<const char*> (block.getData()), block.getSize() / 2);
     put ("cut.mp3", mp3);
-    // MPEGLAYER3WAVEFORMAT: the common fields, then its 12 bytes of MPEG details.
-    const auto mpegFormat = wav::chunk ("fmt ", wav::u16 (0x55) + wav::u16 (2) + wav::u32 (48000) + wav::u32 (16000) + wav::u16 (1) + wav::u16 (0)
-                                                    + wav::u16 (12) + wav::u16 (1) + wav::u32 (2) + wav::u16 (417) + wav::u16 (1) + wav::u16 (1393));
-    put ("cut-mp3.wav", wav::riff ({ mpegFormat, wav::chunk ("fact", wav::u32 (40000)), wav::chunk ("data", mp3, (std::uint32_t) block.getSize()) }));
+    put ("cut-mp3.wav", mpegInWav (0x55, mp3, (std::uint32_t) block.getSize(), 40000));
 
     // An SDS packet is F0 7E, channel, 02, number, 120 bytes of samples, checksum, F7.
     const std::vector<float> mono (stereo.begin(), stereo.begin() + 4000);
@@ -1106,6 +1291,216 @@ TEST_F (HostProgramFiles, DecodersNotesNeverReachTheOutput)
             EXPECT_TRUE (lines[0].endsWith (", though its header says 40000")) << result.output;
         }
         EXPECT_TRUE (lines[lines.size() - 1].startsWith ("wrote ")) << result.output;
+    }
+}
+
+// MPEG audio without a Xing or Info header states no length: it renders every frame it holds,
+// without a warning. (libsndfile would stop at a length it guesses from the file's size and the
+// first frame's: short of the end when that frame is larger than most, as in a variable bit rate
+// stream that begins loud; past it, and so "cut", when the first frame is one of the shorter ones,
+// as in a stream of padded and unpadded frames.)
+TEST_F (HostProgramFiles, MpegAudioWithoutAXingOrInfoHeaderRendersEveryFrameWithoutAWarning)
+{
+    // A loud burst, then a quiet tone: large frames first, then small ones.
+    std::vector<float> stereo;
+    for (int i = 0; i < 2 * 88200; ++i)
+        stereo.push_back (i < 2 * 4410 ? (float) ((i * 7919) % 2000 - 1000) / 1100.0f : 0.05f * std::sin ((float) (i / 2) * 0.05f));
+    if (! writeWithLibsndfile (path ("written.mp3"), SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, 2, 48000, stereo))
+        GTEST_SKIP() << "this libsndfile writes no MPEG audio";
+
+    // The Xing header is a frame of its own, the first: without it, the stream states nothing.
+    const auto written = load ("written.mp3");
+    const auto xingFrame = mpegFrameAt (written, 0);
+    ASSERT_TRUE (xingFrame.has_value());
+    ASSERT_NE (written.find ("Xing"), wav::Bytes::npos);
+    const auto mp3 = written.substr (xingFrame->bytes);
+
+    const struct
+    {
+        const char* name;
+        wav::Bytes bytes;
+        int samples;
+    } cases[] {
+        { "variable-rate.mp3", mp3, mpegSamplesIn (mp3) },
+        { "variable-rate-mp3.wav", mpegInWav (0x55, mp3), mpegSamplesIn (mp3) },
+        { "layer-2.mp2", silentLayer2Stream (100), 100 * 1152 },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        put (testCase.name, testCase.bytes);
+        const auto result = ProgramProcess::run (program, { "--host-bypass", path (testCase.name), path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_EQ (result.output.find ("warning"), std::string::npos) << result.output;
+
+        const auto audio = readAudio (path ("out.wav"));
+        ASSERT_TRUE (audio.has_value());
+        EXPECT_EQ (audio->interleaved.size(), (size_t) testCase.samples * 2);
+    }
+}
+
+// A stream damaged in its middle but not cut is not called cut: MPEG audio that holds all the bytes
+// its Xing header counts, of which 400 are zeros where frames were, renders past the damage, with
+// a warning that it is damaged; an Ogg Vorbis stream with one byte changed renders without the
+// page that fails its checksum, with a warning naming the page. Both give the length their
+// stream states and what could be decoded; what comes before the damage is as in the whole file.
+namespace
+{
+struct DamagedFile
+{
+    const char* name;
+    int format;
+    std::function<std::string (wav::Bytes&)> damage; // returns what the warning says of the damage
+    const char* lengthStatedBy;
+};
+
+std::ostream& operator<< (std::ostream& stream, const DamagedFile& damagedFile) { return stream << damagedFile.name; }
+
+class HostProgramDamagedFiles : public HostProgramFiles, public ::testing::WithParamInterface<DamagedFile>
+{
+};
+} // namespace
+
+TEST_P (HostProgramDamagedFiles, RenderPastTheDamageWithAWarningThatTheyAreDamaged)
+{
+    const auto& damaged = GetParam();
+    std::vector<float> stereo;
+    for (int i = 0; i < 2 * 4 * 44100; ++i)
+        stereo.push_back (0.2f * std::sin ((float) (i / 2) * 0.05f) + 0.1f * std::sin ((float) (i / 2) * 0.13f + (float) (i % 2)));
+    if (! writeWithLibsndfile (path ("whole.bin"), damaged.format, 2, 44100, stereo))
+        GTEST_SKIP() << "this libsndfile does not write " << damaged.name;
+    const auto whole = readAudio (path ("whole.bin"));
+    ASSERT_TRUE (whole.has_value());
+    const auto stated = whole->interleaved.size() / 2;
+
+    auto bytes = load ("whole.bin");
+    const auto damage = damaged.damage (bytes);
+    put (damaged.name, bytes);
+
+    const auto result = ProgramProcess::run (program, { "--host-bypass", path (damaged.name), path ("out.wav") });
+    ASSERT_EQ (result.exitCode, 0) << result.output;
+    const auto audio = readAudio (path ("out.wav"));
+    ASSERT_TRUE (audio.has_value());
+    const auto rendered = audio->interleaved.size() / 2;
+    EXPECT_LT (rendered, stated);
+    EXPECT_GT (rendered, stated / 2) << "it goes on past the damage";
+    const auto before = stated / 5 * 2;
+    EXPECT_TRUE (std::equal (audio->interleaved.begin(), audio->interleaved.begin() + (long) before, whole->interleaved.begin()));
+
+    EXPECT_EQ (result.output.find ("ends after"), std::string::npos) << result.output;
+    EXPECT_NE (result.output.find ("brenvik-wobbleton: warning: '" + path (damaged.name) + "' is damaged: " + damage + std::to_string (rendered)
+                                   + " samples could be decoded, though " + damaged.lengthStatedBy + " " + std::to_string (stated) + "\n"),
+               std::string::npos)
+        << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostProgramDamagedFiles, ::testing::Values (
+    DamagedFile { "zeros.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III,
+                  [] (wav::Bytes& bytes)
+                  {
+                      bytes.replace (bytes.size() / 4, 400, 400, '\0');
+                      return std::string();
+                  },
+                  "its header says" },
+    DamagedFile { "flipped.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS,
+                  [] (wav::Bytes& bytes)
+                  {
+                      // A byte of the samples in the page halfway through, past its header.
+                      const auto page = oggPageHolding (bytes, bytes.size() / 2);
+                      bytes[page + 27 + (unsigned char) bytes[page + 26] + 100] ^= 0x10;
+                      return "its Ogg page at byte " + std::to_string (page) + " fails its checksum, which libsndfile leaves out; ";
+                  },
+                  "its last page counts" }),
+    [] (const auto& testInfo)
+    {
+        auto name = std::string (testInfo.param.name);
+        std::replace (name.begin(), name.end(), '.', '_');
+        return name;
+    });
+
+// An 8-bit VOC file ends in a byte of 0, the block that ends the file. When its sound block states
+// more than the file holds, that byte is not taken for a last sample (a click at full scale): the
+// samples before it are rendered, with the warning giving both counts.
+TEST_F (HostProgramFiles, AnOverstatedVocBlockRendersTheSamplesBeforeTheByteThatEndsTheFile)
+{
+    std::vector<float> mono;
+    for (int i = 0; i < 1000; ++i)
+        mono.push_back ((float) ((i * 37) % 200 - 100) / 128.0f);
+    ASSERT_TRUE (writeWithLibsndfile (path ("whole.voc"), SF_FORMAT_VOC | SF_FORMAT_PCM_U8, 1, 44100, mono));
+    const auto whole = readAudio (path ("whole.voc"));
+    ASSERT_TRUE (whole.has_value());
+    ASSERT_EQ (whole->interleaved.size(), 1000u);
+
+    // The header's length, then the sound block: its type, its size in 3 bytes (little-endian).
+    const auto written = load ("whole.voc");
+    ASSERT_EQ (written.back(), '\0');
+    const auto block = (size_t) (unsigned char) written[20] | (size_t) (unsigned char) written[21] << 8;
+    ASSERT_EQ (written[block], '\x01');
+
+    for (const auto extra : { 100u, 1u })
+    {
+        SCOPED_TRACE (extra);
+        auto bytes = written;
+        const auto size = (std::uint32_t) (unsigned char) bytes[block + 1] + ((std::uint32_t) (unsigned char) bytes[block + 2] << 8) + extra;
+        bytes.replace (block + 1, 2, wav::u16 ((std::uint16_t) size));
+        put ("overstated.voc", bytes);
+
+        const auto result = ProgramProcess::run (program, { "--host-bypass", path ("overstated.voc"), path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_NE (result.output.find ("'" + path ("overstated.voc") + "' ends after 1000 samples, though its header says " + std::to_string (1000 + extra)),
+                   std::string::npos)
+            << result.output;
+        const auto audio = readAudio (path ("out.wav"));
+        ASSERT_TRUE (audio.has_value());
+        EXPECT_EQ (audio->interleaved, whole->interleaved);
+    }
+}
+
+// Sizes a header states beyond any file (2^63 bytes and more, which libsndfile logs as negative
+// numbers) get the same warning as any other cut file, with the length they state.
+TEST_F (HostProgramFiles, AHeaderStatingASizeBeyondAnyFileGivesTheCutWarningWithThatLength)
+{
+    std::vector<float> mono;
+    for (int i = 0; i < 1000; ++i)
+        mono.push_back ((float) ((i * 37) % 200 - 100) / 256.0f);
+
+    const struct
+    {
+        const char* name;
+        int format;
+        const char* chunk;  // where the size is: after this chunk id, or the ds64 chunk's data size
+        size_t sizeOffset;  // from the chunk's id
+        wav::Bytes size;
+        const char* stated; // in 16-bit mono frames
+    } cases[] {
+        // ds64: its size, then the RIFF size (8 bytes), then the data size.
+        { "huge.rf64", SF_FORMAT_RF64 | SF_FORMAT_PCM_16, "ds64", 16, wav::u32 (0) + wav::u32 (0x80000000u), "4611686018427387904" },
+        // A W64 chunk's size (after its 16-byte GUID) counts its own 24 bytes.
+        { "huge.w64", SF_FORMAT_W64 | SF_FORMAT_PCM_16, "data", 16, wav::Bytes (8, '\xff'), "9223372036854775795" },
+        // A CAF chunk's size (big-endian) counts the 4-byte edit count before the samples.
+        { "huge.caf", SF_FORMAT_CAF | SF_FORMAT_PCM_16, "data", 4, wav::Bytes ("\x40\0\0\0\0\0\0\x04", 8), "2305843009213693952" },
+    };
+
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE (testCase.name);
+        ASSERT_TRUE (writeWithLibsndfile (path (testCase.name), testCase.format, 1, 44100, mono));
+        auto bytes = load (testCase.name);
+        const auto at = bytes.find (testCase.chunk);
+        ASSERT_NE (at, wav::Bytes::npos);
+        bytes.replace (at + testCase.sizeOffset, 8, testCase.size);
+        put (testCase.name, bytes);
+
+        const auto result = ProgramProcess::run (program, { "--host-bypass", path (testCase.name), path ("out.wav") });
+        ASSERT_EQ (result.exitCode, 0) << result.output;
+        EXPECT_NE (result.output.find ("brenvik-wobbleton: warning: '" + path (testCase.name) + "' ends after 1000 samples, though its header says "
+                                       + testCase.stated + "\n"),
+                   std::string::npos)
+            << result.output;
+        const auto audio = readAudio (path ("out.wav"));
+        ASSERT_TRUE (audio.has_value());
+        EXPECT_EQ (audio->interleaved, mono);
     }
 }
 
