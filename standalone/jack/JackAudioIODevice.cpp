@@ -230,13 +230,12 @@ void JackAudioIODevice::takeConnections (const JackClientSession::Connections& c
 
 void JackAudioIODevice::handleServerGone()
 {
+    // Stopping tells the manager (which sends a change message). The type's listeners are not
+    // told: a manager hearing of a device list without this device would open another type's.
     stopTimer();
     stop();
     deviceIsOpen = false;
     closeClient();
-
-    if (notifyChannelsChanged != nullptr)
-        notifyChannelsChanged();
 }
 
 void JackAudioIODevice::timerCallback()
