@@ -42,7 +42,7 @@ juce::StringArray portNames (const JackLibrary& library, jack_client_t* client, 
     {
         for (int i = 0; ports[i] != nullptr; ++i)
         {
-            const juce::String name (juce::CharPointer_UTF8 (ports[i]));
+            const juce::String name { juce::CharPointer_UTF8 (ports[i]) };
             if (clientName.isEmpty() || name.upToFirstOccurrenceOf (":", false, false) == clientName)
                 names.add (name);
         }
