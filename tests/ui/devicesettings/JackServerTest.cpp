@@ -15,11 +15,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
-
-extern char** environ;
 
 using namespace DeviceTest;
 
@@ -71,18 +69,29 @@ public:
         start();
     }
 
-    // Starts (again) under the same name.
+    // Starts (again) under the same name. The server goes with the test process, also when that
+    // is killed (a test run's time limit), so that it never stands in the way of the next run.
     void start()
     {
         const std::string nameArg = name.toStdString();
         const char* argv[] = { "jackd", "-n", nameArg.c_str(), "-r", "-d", "dummy", "-r", "48000", "-p", "256", nullptr };
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        posix_spawn_file_actions_addopen (&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen (&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawnp (&pid, "jackd", &actions, nullptr, const_cast<char**> (argv), environ) != 0)
+        const auto parent = ::getpid();
+        pid = ::fork();
+
+        if (pid == 0)
+        {
+            ::prctl (PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent)
+                ::_exit (1);
+            const int devNull = ::open ("/dev/null", O_WRONLY);
+            ::dup2 (devNull, 1);
+            ::dup2 (devNull, 2);
+            ::execvp ("jackd", const_cast<char**> (argv));
+            ::_exit (127);
+        }
+
+        if (pid < 0)
             pid = 0;
-        posix_spawn_file_actions_destroy (&actions);
     }
 
     ~DummyJackServer()
