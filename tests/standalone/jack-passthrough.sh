@@ -38,7 +38,8 @@ if [ "${1:-}" != "--inside-display" ]; then
     for program in "$1" "$2" "$3"; do
         [ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
     done
-    exec timeout --kill-after=10 600 xvfb-run -a -s "-noreset -screen 0 1280x1024x24" "$0" --inside-display "$@"
+    # -r: no key auto-repeat (see standalone-driver.sh).
+    exec timeout --kill-after=10 600 xvfb-run -a -s "-r -noreset -screen 0 1280x1024x24" "$0" --inside-display "$@"
 fi
 
 shift
@@ -162,14 +163,21 @@ connected_to_probe() {  # "in" or "out", the probe's client
 }
 
 # Opens "Audio/MIDI Settings..." (the first item of the Options button's menu, top left of the
-# window); sets dialog to its window id. The menu opens at the mouse, which may highlight the
-# first item or not: Up goes to the last item either way, Down from there to the first.
+# window); sets dialog to its window id. The button opens its menu at the mouse as it is pressed,
+# and where the mouse is let go the framework chooses an item: the test presses, waits for the
+# menu, moves onto the item and lets go there, as a user does. A release in the menu's first
+# 250 ms is ignored (against a click falling through), so the release waits longer than that
+# after the menu showed: a minimum, which a busy machine only lengthens.
 open_settings() {
     local X Y WIDTH HEIGHT SCREEN WINDOW main
     main=$(viewable_window "$window_title") || fail "the Standalone's window is gone"
     eval "$(xdotool getwindowgeometry --shell "$main")"
-    open_menu $((X + 30)) $((Y + 12)) "$main"
-    press_keys "$main" Up Down Return
+    focus_window "$main"
+    xdotool mousemove $((X + 30)) $((Y + 12)) mousedown 1
+    find_window "$menu_title" > /dev/null || { xdotool mouseup 1; fail "the Options button opened no menu"; }
+    xdotool mousemove $((X + 90)) $((Y + 21))
+    sleep 0.5
+    xdotool mouseup 1
     dialog=$(find_window "$settings_title")
     [ -n "$dialog" ] || fail "the Options menu opened no \"$settings_title\" dialog"
 }

@@ -21,7 +21,8 @@ if [ "${1:-}" != "--inside-display" ]; then
     [ $# -eq 3 ] || { echo "usage: $0 <standalone executable> <screenshot.png> <home folder>"; exit 1; }
     [ -x "$1" ] || { echo "FAIL: no Standalone executable at $1 (build target BrenvikWobbleton_Standalone)"; exit 1; }
 
-    exec timeout --kill-after=5 300 xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside-display "$@"
+    # -r: no key auto-repeat (see standalone-driver.sh).
+    exec timeout --kill-after=5 300 xvfb-run -a -s "-r -screen 0 1280x1400x24" "$0" --inside-display "$@"
 fi
 
 shift
