@@ -8,10 +8,10 @@
 # 2. Through the effect: a JACK server with the dummy backend (a name of its own, 48 kHz, 256
 #    frames) and the probe's two clients; the Standalone, set to JACK with the probe as its input
 #    and output and a plug-in state of depth 0 and level 0.3, plays the probe's test signal
-#    through the effect. Once the Standalone has connected, the probe has the server freewheel
-#    for the take: the cycles then run back to back, each waiting for every client, so that a
-#    busy machine, which makes the dummy backend's timed cycles miss their deadlines, cannot
-#    lose audio. What comes back must equal the host program's offline render of the same
+#    through the effect. Once the Standalone has connected and passes a quiet tone back, the
+#    probe has the server freewheel for the take: the cycles then run back to back, each waiting
+#    for every client, so that a busy machine, which makes the dummy backend's timed cycles miss
+#    their deadlines, cannot lose audio. What comes back must equal the host program's offline render of the same
 #    signal with the same state (depth 0 keeps the comparison free of the oscillator's phase,
 #    which depends on how long the Standalone ran before the signal came).
 # 3. The server goes away while "Audio/MIDI Settings" is open: the Standalone keeps running
@@ -114,8 +114,8 @@ quit_standalone() {
     [ "$status" -eq 0 ] || fail "the Standalone ended with status $status ($1)"
 }
 
-# Synchronous mode with a long client timeout: on a busy machine the server waits for a slow
-# client instead of skipping it (the probe plays a take again if a cycle is lost all the same).
+# Synchronous mode with a long client timeout: while the server runs on its timer (all but the
+# takes, which freewheel) it waits for a slow client instead of skipping it.
 start_server() {
     ! jack_lsp > /dev/null 2>&1 || fail "a JACK server named \"$server\" runs already (another test run beside this one?)"
     jackd -n "$server" -r -S -t 5000 -d dummy -r 48000 -p 256 >> jackd.log 2>&1 &
@@ -211,8 +211,6 @@ quit_standalone "without a JACK server"
 echo "no server: the Standalone ran and quit"
 
 # --- 2. through the effect ---------------------------------------------------------------------
-# Synchronous mode with a long client timeout: a slow client is waited for, not skipped, while
-# the server runs on its timer (before and after the take, which freewheels).
 start_server
 start_probe recorded.wav
 
@@ -247,6 +245,7 @@ wait_until connected_to_probe out "$sink_client" || fail "choosing the output di
 import -window root "$work/settings-output.png" 2> /dev/null || true
 choose_device "$dialog" 230 $((36 + 57 + 12)) 2 input
 finish_probe recorded-again.wav  # the probe waits for the input's connections
+import -window root "$work/settings-input.png" 2> /dev/null || true
 echo "server back: the device chosen again in the settings passes the signal through the effect"
 
 quit_standalone "after the JACK server came back"

@@ -9,8 +9,9 @@
 #
 # The display must run without key auto-repeat (Xvfb -r). On a busy machine xdotool may let go
 # of a key later than the repeat delay (660 ms), and the server then types it again: a second
-# Return reaches whatever has the focus once the first closed a question (the preset menu
-# button, which opens its menu), a second Down picks the wrong item, a "y" answers nothing.
+# Return reaches whatever has the focus once the first has closed a question (the preset menu
+# button, which then opens its menu), a second Down picks the wrong item, and answers go
+# missing.
 #
 #   start_app <executable> [VAR=value ...]   starts it (HOME=$home and the given variables),
 #                                            waits for its window, sets main_window, editor_x
