@@ -31,8 +31,8 @@
 set -u
 
 if [ "${1:-}" != "--inside-display" ]; then
-    for tool in jackd jack_lsp xvfb-run xwininfo xdotool timeout; do
-        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (packages jackd2, xvfb, x11-utils, xdotool)"; exit 77; }
+    for tool in jackd jack_lsp xvfb-run xwininfo xdotool import convert timeout; do
+        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (packages jackd2, xvfb, x11-utils, xdotool, imagemagick)"; exit 77; }
     done
     [ $# -eq 4 ] || { echo "usage: $0 <standalone> <wobbleton_jack_probe> <brenvik-wobbleton> <work folder>"; exit 1; }
     for program in "$1" "$2" "$3"; do
@@ -164,22 +164,35 @@ connected_to_probe() {  # "in" or "out", the probe's client
 
 # Opens "Audio/MIDI Settings..." (the first item of the Options button's menu, top left of the
 # window); sets dialog to its window id. The button opens its menu at the mouse as it is pressed,
-# and where the mouse is let go the framework chooses an item: the test presses, waits for the
-# menu, moves onto the item and lets go there, as a user does. A release in the menu's first
-# 250 ms is ignored (against a click falling through), so the release waits longer than that
-# after the menu showed: a minimum, which a busy machine only lengthens.
+# and the framework chooses the item the mouse is let go on, as a user does with press, drag and
+# release. For that the framework must have seen the button held over the item, which it shows
+# by highlighting it, and the menu must be older than 250 ms (a quicker release counts as part
+# of the click that opened it): a minimum wait, which a busy machine only lengthens.
 open_settings() {
-    local X Y WIDTH HEIGHT SCREEN WINDOW main
+    local X Y WIDTH HEIGHT SCREEN WINDOW main menu
     main=$(viewable_window "$window_title") || fail "the Standalone's window is gone"
     eval "$(xdotool getwindowgeometry --shell "$main")"
+    local item_x=$((X + 90)) item_y=$((Y + 21))
     focus_window "$main"
     xdotool mousemove $((X + 30)) $((Y + 12)) mousedown 1
-    find_window "$menu_title" > /dev/null || { xdotool mouseup 1; fail "the Options button opened no menu"; }
-    xdotool mousemove $((X + 90)) $((Y + 21))
-    sleep 0.5
+    menu=$(find_window "$menu_title")
+    [ -n "$menu" ] || { xdotool mouseup 1; fail "the Options button opened no menu"; }
+    xdotool mousemove "$item_x" "$item_y"
+    sleep 0.3
+    wait_until item_highlighted "$menu" "$item_y" || { xdotool mouseup 1; fail "the Options menu does not highlight its first item"; }
     xdotool mouseup 1
     dialog=$(find_window "$settings_title")
     [ -n "$dialog" ] || fail "the Options menu opened no \"$settings_title\" dialog"
+}
+
+# Whether the menu's item at height y of the screen is highlighted: its text turns white (the
+# others are grey).
+item_highlighted() {  # menu id, y
+    local X Y WIDTH HEIGHT SCREEN WINDOW brightest
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    brightest=$(import -window "$1" png:- 2> /dev/null \
+        | convert - -crop "${WIDTH}x8+0+$(($2 - Y - 4))" -colorspace Gray -format "%[fx:maxima]" info: 2> /dev/null)
+    awk -v b="${brightest:-0}" 'BEGIN { exit !(b > 0.9) }'
 }
 
 # Opens a device box of the settings dialog at (x, y) of the dialog and picks its item n with

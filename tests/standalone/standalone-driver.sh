@@ -25,7 +25,8 @@
 #   press_keys <window id> <key ...>         gives the window the keyboard focus, as a click into
 #                                            it or a window manager would, then types the keys
 #   open_menu <x> <y> <window id>            clicks at (x, y) of the screen, in that window, and
-#                                            waits for the popup menu it opens
+#                                            waits for the popup menu it opens (clicks again if
+#                                            the click got lost)
 #   choose_menu_item <n>                     item n (1 = "Save Preset") of the preset menu
 #   ask_question <n> <title>                 item n, then waits for the question of that title;
 #                                            sets question_id
@@ -114,10 +115,24 @@ press_keys() {
     xdotool key "$@"
 }
 
+# A click that opens a menu is now and then lost on a busy machine (in about one of 60 starts of
+# the application, the first click): it is made again when no menu has come, each time after
+# twice as long, which a busy machine only lengthens. A second click on a menu that was merely
+# late closes it again; the next, later one opens it.
 open_menu() {
     focus_window "$3"  # the framework closes a menu at once while none of its windows has the focus
-    xdotool mousemove "$1" "$2" click 1
-    find_window "$menu_title" > /dev/null || fail "a click at $1,$2 opened no menu"
+    local patience=5 until=$((SECONDS + guard_s)) next
+    while [ "$SECONDS" -lt "$until" ]; do
+        xdotool mousemove "$1" "$2" click 1
+        next=$((SECONDS + patience))
+        while [ "$SECONDS" -lt "$next" ]; do
+            viewable_window "$menu_title" > /dev/null && return 0
+            sleep 0.1
+        done
+        echo "no menu ${patience} s after a click at $1,$2: clicking again"
+        patience=$((patience * 2))
+    done
+    fail "clicks at $1,$2 opened no menu"
 }
 
 app_window_shown() {
