@@ -39,7 +39,6 @@ kept() { [ "$(cat "$preset_folder/Old Timer.twbnp")" = "the user's own" ]; }
 
 start_app "$app"
 
-
 ask_question 1 "$question_title"
 eval "$(xdotool getwindowgeometry --shell "$question_id")"
 box_centre_x=$((X + WIDTH / 2)) box_centre_y=$((Y + HEIGHT / 2))
