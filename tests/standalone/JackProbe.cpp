@@ -8,7 +8,10 @@
 //       and the plug-in state STATE.bin (a host state chunk)
 //   wobbleton_jack_probe run SOURCE SINK IN.wav RECORDED.wav TIMEOUT_S
 //       two JACK clients on the server named by JACK_DEFAULT_SERVER: SOURCE plays IN.wav and SINK
-//       records, once the Standalone has connected both and run for two more seconds
+//       records, once the Standalone has connected both, passes sound (a quiet tone comes back)
+//       and has run for two more seconds' worth of frames. From then on the server freewheels
+//       (runs its cycles back to back and waits for every client), so a busy machine slows the
+//       take down but cannot make it lose audio. TIMEOUT_S only guards against a hang.
 //   wobbleton_jack_probe compare RECORDED.wav EXPECTED.wav SKIP
 //       EXPECTED from sample SKIP on must be in RECORDED at some delay, sample for sample
 //   wobbleton_jack_probe x-atoms
@@ -30,6 +33,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -127,6 +131,8 @@ int writeSettings (const juce::File& stateFile, const juce::String& source, cons
 
 //==============================================================================
 // Plays the signal into the Standalone and records what comes back, from the same cycle on.
+// Every length is counted in frames the server has run, never in wall time: while the server
+// freewheels, a second of audio takes as long as the machine needs for it.
 struct Probe
 {
     jack_client_t* source = nullptr;
@@ -134,11 +140,15 @@ struct Probe
     std::vector<jack_port_t*> outs, ins;
 
     std::vector<std::vector<float>> signal, recorded;  // made before the clients start
-    std::atomic<bool> playing { false };
+    std::vector<float> tone;                            // one period, played in a loop
+    bool freewheelAsked = false;
+    std::atomic<bool> toning { false }, toneHeard { false }, playing { false }, freewheeling { false };
     std::atomic<size_t> playPosition { 0 }, recordPosition { 0 };
+    std::atomic<uint64_t> framesRun { 0 };
     std::atomic<int> xruns { 0 };
 
     static int countXrun (void* arg) { ++static_cast<Probe*> (arg)->xruns; return 0; }
+    static void noteFreewheel (int starting, void* arg) { static_cast<Probe*> (arg)->freewheeling = starting != 0; }
 
     static int processSource (jack_nframes_t n, void* arg) { static_cast<Probe*> (arg)->play (n); return 0; }
     static int processSink (jack_nframes_t n, void* arg) { static_cast<Probe*> (arg)->record (n); return 0; }
@@ -146,21 +156,35 @@ struct Probe
     // Audio thread: copies only, no allocation.
     void play (jack_nframes_t n)
     {
-        const auto start = playing.load() ? playPosition.load() : signal[0].size();
+        const auto isPlaying = playing.load(), isToning = toning.load();
+        const auto start = isPlaying ? playPosition.load() : signal[0].size();
+        const auto frames = framesRun.load();
 
         for (size_t ch = 0; ch < outs.size(); ++ch)
         {
             auto* out = static_cast<float*> (jack_port_get_buffer (outs[ch], n));
             for (jack_nframes_t i = 0; i < n; ++i)
-                out[i] = start + i < signal[ch].size() ? signal[ch][start + i] : 0.0f;
+                out[i] = start + i < signal[ch].size() ? signal[ch][start + i]
+                       : isToning                      ? tone[(frames + i) % tone.size()]
+                                                       : 0.0f;
         }
 
-        if (playing.load())
+        if (isPlaying)
             playPosition = start + n;
+
+        framesRun = frames + n;
     }
 
     void record (jack_nframes_t n)
     {
+        if (toning.load())
+            for (auto* port : ins)
+            {
+                const auto* in = static_cast<const float*> (jack_port_get_buffer (port, n));
+                if (std::any_of (in, in + n, [] (float x) { return std::abs (x) > 1.0e-3f; }))
+                    toneHeard = true;
+            }
+
         if (! playing.load())
             return;
 
@@ -178,6 +202,10 @@ struct Probe
 
     ~Probe()
     {
+        // The server would otherwise go on freewheeling for the clients that stay.
+        if (freewheelAsked)
+            jack_set_freewheel (source, 0);
+
         for (auto* client : { source, sink })
             if (client != nullptr)
                 jack_client_close (client);
@@ -189,6 +217,19 @@ bool allConnected (const std::vector<jack_port_t*>& ports)
     for (auto* port : ports)
         if (jack_port_connected (port) == 0)
             return false;
+    return true;
+}
+
+// Polls until done() holds; false once the deadline (a guard against a hang) has passed.
+template <typename Condition>
+bool waitFor (Condition done, std::chrono::steady_clock::time_point deadline)
+{
+    while (! done())
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+    }
     return true;
 }
 
@@ -209,6 +250,9 @@ int run (const juce::String& sourceName, const juce::String& sinkName, const juc
         probe.recorded.emplace_back ((size_t) (input->samples.getNumSamples() + tail), 0.0f);
     }
 
+    for (int i = 0; i < (int) sampleRate / 1000; ++i)  // 1 kHz
+        probe.tone.push_back (0.1f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * i / (sampleRate / 1000)));
+
     jack_status_t status {};
     probe.source = jack_client_open (sourceName.toRawUTF8(), JackNoStartServer, &status);
     probe.sink = jack_client_open (sinkName.toRawUTF8(), JackNoStartServer, &status);
@@ -227,40 +271,56 @@ int run (const juce::String& sourceName, const juce::String& sinkName, const juc
     jack_set_process_callback (probe.source, Probe::processSource, &probe);
     jack_set_process_callback (probe.sink, Probe::processSink, &probe);
     jack_set_xrun_callback (probe.sink, Probe::countXrun, &probe);
+    jack_set_freewheel_callback (probe.source, Probe::noteFreewheel, &probe);
     if (jack_activate (probe.source) != 0 || jack_activate (probe.sink) != 0)
         return fail ("cannot activate the probe's clients");
     std::cout << "probe ready: " << sourceName << " and " << sinkName << std::endl;
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds ((int) (timeoutSeconds * 1000));
-    const auto pastDeadline = [&] { return std::chrono::steady_clock::now() > deadline; };
-
-    while (! (allConnected (probe.outs) && allConnected (probe.ins)))
+    const auto runFrames = [&] (uint64_t frames)
     {
-        if (pastDeadline())
-            return fail ("the Standalone did not connect to the probe within " + juce::String (timeoutSeconds) + " s");
-        std::this_thread::sleep_for (std::chrono::milliseconds (50));
-    }
+        const auto end = probe.framesRun.load() + frames;
+        return waitFor ([&] { return probe.framesRun.load() >= end; }, deadline);
+    };
 
-    std::cout << "the Standalone is connected; letting it settle" << std::endl;
-    std::this_thread::sleep_for (std::chrono::seconds (2));
+    if (! waitFor ([&] { return allConnected (probe.outs) && allConnected (probe.ins); }, deadline))
+        return fail ("the Standalone did not connect to the probe within " + juce::String (timeoutSeconds) + " s");
 
-    // A cycle that a client did not finish in time (a busy machine) loses audio somewhere in the
-    // graph: such a take is played again, after a second of silence that clears the effect.
+    // Connected is not yet playing: the Standalone may start its processing, with the state it
+    // loads, only a while later. It is ready once a tone comes back through it.
+    probe.toning = true;
+    if (! waitFor ([&] { return probe.toneHeard.load(); }, deadline))
+        return fail ("no sound came back through the Standalone within " + juce::String (timeoutSeconds) + " s");
+    probe.toning = false;
+
+    // Connections made while the server freewheels are undone when it stops: the Standalone's
+    // are all in place by now. The silence of the settling clears the tone from the effect.
+    probe.freewheelAsked = true;
+    if (jack_set_freewheel (probe.source, 1) != 0)
+        return fail ("the server does not freewheel");
+    if (! waitFor ([&] { return probe.freewheeling.load(); }, deadline))
+        return fail ("the server did not report freewheeling");
+
+    std::cout << "the Standalone is connected and the server freewheels; letting it settle" << std::endl;
+    if (! runFrames ((uint64_t) (2 * sampleRate)))
+        return fail ("the server stopped running cycles while settling");
+
+    // Freewheeling, the server waits for every client and counts no xrun; a take that has one
+    // all the same (a cycle lost somewhere in the graph) is played again, after a second of
+    // silence that clears the effect.
+    const auto bufferSize = (uint64_t) jack_get_buffer_size (probe.source);
     constexpr int maxTakes = 10;
     for (int take = 1;; ++take)
     {
         const auto xrunsBefore = probe.xruns.load();
         probe.playing = true;
 
-        while (probe.recordPosition.load() < probe.recorded[0].size())
-        {
-            if (pastDeadline())
-                return fail ("recording did not finish in time");
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
-        }
+        if (! waitFor ([&] { return probe.recordPosition.load() >= probe.recorded[0].size(); }, deadline))
+            return fail ("recording did not finish in time");
 
         probe.playing = false;
-        std::this_thread::sleep_for (std::chrono::milliseconds (100));  // no cycle still running
+        if (! runFrames (2 * bufferSize))  // no cycle of the take still running
+            return fail ("the server stopped running cycles after the take");
         if (probe.xruns.load() == xrunsBefore)
             break;
 
@@ -272,8 +332,13 @@ int run (const juce::String& sourceName, const juce::String& sinkName, const juc
         probe.recordPosition = 0;
         for (auto& channel : probe.recorded)
             std::fill (channel.begin(), channel.end(), 0.0f);
-        std::this_thread::sleep_for (std::chrono::seconds (1));
+        if (! runFrames ((uint64_t) sampleRate))
+            return fail ("the server stopped running cycles between takes");
     }
+
+    probe.freewheelAsked = false;
+    if (jack_set_freewheel (probe.source, 0) != 0)
+        return fail ("the server does not stop freewheeling");
 
     juce::AudioBuffer<float> recorded (numChannels, (int) probe.recorded[0].size());
     for (int ch = 0; ch < numChannels; ++ch)

@@ -8,8 +8,10 @@
 #   standalone-message-box.sh <standalone executable> <screenshot.png> <home folder>
 #
 # The application runs with HOME set to the given folder (emptied first). The screenshot shows
-# the question over the window. Exit 77 (skipped) when the display tools are missing; 1 on a
-# failure. Never longer than ~60 s.
+# the question over the window. Each key goes to the question once it is shown and has the
+# keyboard focus (standalone-driver.sh). Exit 77 (skipped) when the display tools are missing; 1
+# on a failure. Each wait gives up after a minute, only against a hang; the whole never takes
+# longer than 5 minutes.
 set -u
 
 if [ "${1:-}" != "--inside-display" ]; then
@@ -19,7 +21,8 @@ if [ "${1:-}" != "--inside-display" ]; then
     [ $# -eq 3 ] || { echo "usage: $0 <standalone executable> <screenshot.png> <home folder>"; exit 1; }
     [ -x "$1" ] || { echo "FAIL: no Standalone executable at $1 (build target BrenvikWobbleton_Standalone)"; exit 1; }
 
-    exec timeout --kill-after=5 60 xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside-display "$@"
+    # -r: no key auto-repeat (see standalone-driver.sh).
+    exec timeout --kill-after=5 300 xvfb-run -a -s "-r -screen 0 1280x1400x24" "$0" --inside-display "$@"
 fi
 
 shift
@@ -36,27 +39,7 @@ kept() { [ "$(cat "$preset_folder/Old Timer.twbnp")" = "the user's own" ]; }
 
 start_app "$app"
 
-# "Save Preset"; a busy machine may open the menu late: up to three tries.
-ask() {
-    for _ in 1 2 3; do
-        choose_menu_item 1
-        question_id=$(find_window "$question_title" 20)
-        [ -n "$question_id" ] && return
-        xdotool key Escape
-        sleep 0.5
-    done
-    fail "no question \"$question_title\" after Save Preset"
-}
-
-answer() {
-    xdotool key "$1"
-    for _ in $(seq 1 20); do
-        [ -z "$(find_window "$question_title" 1)" ] && return
-    done
-    fail "the question stayed open after $1"
-}
-
-ask
+ask_question 1 "$question_title"
 eval "$(xdotool getwindowgeometry --shell "$question_id")"
 box_centre_x=$((X + WIDTH / 2)) box_centre_y=$((Y + HEIGHT / 2))
 editor_centre_x=$((editor_x + 265)) editor_centre_y=$((editor_y + 325))
@@ -69,34 +52,24 @@ import -window root "png:$screenshot" 2> /dev/null || fail "no screenshot"
 [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le 1280 ] && [ $((Y + HEIGHT)) -le 1400 ] \
     || fail "the question lies partly off the screen"
 
-answer Return
+answer_question Return
 kept || fail "Return overwrote the preset"
 
-ask
-answer Escape
+ask_question 1 "$question_title"
+answer_question Escape
 kept || fail "Escape overwrote the preset"
 
-ask
-answer y
-for _ in $(seq 1 20); do
-    kept || break
-    sleep 0.25
-done
-grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" || fail "\"y\" did not save the preset"
+ask_question 1 "$question_title"
+answer_question y
+wait_until grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" || fail "\"y\" did not save the preset"
 
 # As on a fresh install, with no preset folder at all: "Save Preset" makes the folder and writes
 # the file at once, without a question, and leaves nothing else there.
 rm -rf "$home/Documents/Tavlen/Presets"
-for _ in 1 2 3; do
-    choose_menu_item 1
-    for _ in $(seq 1 20); do
-        [ -f "$preset_folder/Old Timer.twbnp" ] && break 2
-        sleep 0.25
-    done
-    xdotool key Escape
-done
-grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" 2> /dev/null || fail "Save Preset wrote nothing without a preset folder"
-[ -z "$(find_window "$question_title" 2)" ] || fail "Save Preset asked about a file that did not exist"
+choose_menu_item 1
+wait_until grep -q "<tavlenPatch" "$preset_folder/Old Timer.twbnp" 2> /dev/null \
+    || fail "Save Preset wrote nothing without a preset folder"
+no_viewable_window "$question_title" || fail "Save Preset asked about a file that did not exist"
 [ "$(ls -A "$preset_folder")" = "Old Timer.twbnp" ] || fail "left in the preset folder: $(ls -A "$preset_folder")"
 
 kill -0 "$app_pid" 2> /dev/null || fail "the application ended"

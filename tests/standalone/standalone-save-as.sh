@@ -3,11 +3,13 @@
 # zenity or kdialog, played by a stand-in on the PATH that records how it was asked and answers
 # with a preset name that exists once the extension is added ("Lead" for "Lead.twbnp"). The
 # dialog is asked to list the folder's presets and not to warn by itself; then the plug-in's
-# question opens centred on the window; Return keeps the file, "y" overwrites it.
+# question opens centred on the window; Return keeps the file, "y" overwrites it. Each key goes
+# to the question once it is shown and has the keyboard focus (standalone-driver.sh).
 #
 #   standalone-save-as.sh <standalone executable> <screenshot.png> <home folder> <zenity|kdialog>
 #
-# Exit 77 (skipped) when the display tools are missing; 1 on a failure. Never longer than ~60 s.
+# Exit 77 (skipped) when the display tools are missing; 1 on a failure. Each wait gives up after
+# a minute, only against a hang; the whole never takes longer than 5 minutes.
 set -u
 
 if [ "${1:-}" != "--inside-display" ]; then
@@ -16,7 +18,8 @@ if [ "${1:-}" != "--inside-display" ]; then
     done
     [ $# -eq 4 ] || { echo "usage: $0 <standalone executable> <screenshot.png> <home folder> <zenity|kdialog>"; exit 1; }
     [ -x "$1" ] || { echo "FAIL: no Standalone executable at $1"; exit 1; }
-    exec timeout --kill-after=5 60 xvfb-run -a -s "-screen 0 1280x1400x24" "$0" --inside-display "$@"
+    # -r: no key auto-repeat (see standalone-driver.sh).
+    exec timeout --kill-after=5 300 xvfb-run -a -s "-r -screen 0 1280x1400x24" "$0" --inside-display "$@"
 fi
 
 shift
@@ -42,18 +45,8 @@ start_app "$app" PATH="$home/bin:$PATH" DIALOG_ARGUMENTS="$home/dialog-arguments
           DIALOG_ANSWER="$preset_folder/Lead" KDE_FULL_SESSION="$([ "$dialog" = kdialog ] && echo true)"
 
 readonly question_title="Lead is already exist."
-ask() {
-    for _ in 1 2 3; do
-        choose_menu_item 2
-        question_id=$(find_window "$question_title" 20)
-        [ -n "$question_id" ] && return
-        xdotool key Escape
-        sleep 0.5
-    done
-    fail "no question \"$question_title\" after Save Preset As... with $dialog"
-}
 
-ask
+ask_question 2 "$question_title"
 [ -s "$home/dialog-arguments" ] || fail "$dialog was not asked"
 echo "$dialog was asked with: $(tr '\n' ' ' < "$home/dialog-arguments")"
 case $dialog in
@@ -72,19 +65,13 @@ centre_x=$((editor_x + 265)) centre_y=$((editor_y + 325))
     && [ $((box_y - centre_y)) -le 2 ] || fail "the question is not centred on the window ($box_x,$box_y vs $centre_x,$centre_y)"
 import -window root "png:$screenshot" 2> /dev/null || fail "no screenshot"
 
-xdotool key Return
-sleep 1
-[ -z "$(find_window "$question_title" 1)" ] || fail "the question stayed open after Return"
+answer_question Return
 [ "$(cat "$lead")" = "the user's own" ] || fail "Return overwrote Lead.twbnp"
 [ ! -e "$preset_folder/Lead" ] || fail "a file without the extension was written"
 
-ask
-xdotool key y
-for _ in $(seq 1 20); do
-    grep -q "tavlenPatch" "$lead" && break
-    sleep 0.25
-done
-grep -q "tavlenPatch" "$lead" || fail "\"y\" did not overwrite Lead.twbnp"
+ask_question 2 "$question_title"
+answer_question y
+wait_until grep -q "tavlenPatch" "$lead" || fail "\"y\" did not overwrite Lead.twbnp"
 
 end_app
 trap - EXIT

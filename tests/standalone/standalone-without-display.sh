@@ -25,9 +25,9 @@ while IFS='|' read -r display expected; do
     rm -rf "$home"
     mkdir -p "$home"
     if [ "$display" = "-" ]; then
-        env -u DISPLAY HOME="$home" timeout --kill-after=5 30 "$app" > "$home/stdout" 2> "$home/stderr"
+        env -u DISPLAY HOME="$home" timeout --kill-after=5 60 "$app" > "$home/stdout" 2> "$home/stderr"
     else
-        env DISPLAY="$display" HOME="$home" timeout --kill-after=5 30 "$app" > "$home/stdout" 2> "$home/stderr"
+        env DISPLAY="$display" HOME="$home" timeout --kill-after=5 60 "$app" > "$home/stdout" 2> "$home/stderr"
     fi
     status=$?
 
