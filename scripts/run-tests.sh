@@ -5,7 +5,8 @@
 # program's file handling, each with its tests, its fuzzer over its seed corpus and a short bounded
 # fuzzing run; the engine's tests, a long seeded hostile-host stress run of the processor, and the
 # host-event fuzzer likewise. Last, under ThreadSanitizer in build-tsan/: the processor's tests,
-# among them the host's audio, message and worker threads meeting in it, and the engine's tests.
+# among them the host's audio, message and worker threads meeting in it, the engine's tests, and
+# the standalone program's JACK device with the JACK library's threads calling in.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +29,7 @@ ctest --output-on-failure --parallel 3 --label-regex sanitizers --no-label-summa
 
 echo "PASS: sanitized stage"
 
-echo "Building the processor and engine tests under ThreadSanitizer (build-tsan/)"
+echo "Building the processor, engine and JACK tests under ThreadSanitizer (build-tsan/)"
 tsan="$root/build-tsan"
 CC=clang CXX=clang++ cmake -S "$root" -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DWOBBLETON_THREAD_SANITIZER=ON -DWOBBLETON_BUILD_BENCH=OFF -DWOBBLETON_BUILD_TOOLS=OFF

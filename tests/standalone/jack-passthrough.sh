@@ -31,15 +31,19 @@
 set -u
 
 if [ "${1:-}" != "--inside-display" ]; then
-    for tool in jackd jack_lsp xvfb-run xwininfo xdotool import convert timeout; do
-        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (packages jackd2, xvfb, x11-utils, xdotool, imagemagick)"; exit 77; }
+    for tool in jackd jack_lsp xvfb-run xwininfo xdotool import convert timeout flock; do
+        command -v "$tool" > /dev/null || { echo "SKIP: $tool is not installed (packages jackd2, xvfb, x11-utils, xdotool, imagemagick, util-linux)"; exit 77; }
     done
     [ $# -eq 4 ] || { echo "usage: $0 <standalone> <wobbleton_jack_probe> <brenvik-wobbleton> <work folder>"; exit 1; }
     for program in "$1" "$2" "$3"; do
         [ -x "$program" ] || { echo "FAIL: no program at $program"; exit 1; }
     done
+    # One JACK test at a time on this machine, whichever build tree it comes from (the server name
+    # is fixed, and a client's socket is named after the client alone); flock holds the lock for
+    # as long as the rest runs, without handing it down to the server or the Standalone.
     # -r: no key auto-repeat (see standalone-driver.sh).
-    exec timeout --kill-after=10 600 xvfb-run -a -s "-r -noreset -screen 0 1280x1024x24" "$0" --inside-display "$@"
+    exec flock -o /tmp/wobbleton-jack-tests.lock \
+        timeout --kill-after=10 600 xvfb-run -a -s "-r -noreset -screen 0 1280x1024x24" "$0" --inside-display "$@"
 fi
 
 shift
