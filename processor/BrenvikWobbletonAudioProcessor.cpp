@@ -374,6 +374,8 @@ void BrenvikWobbletonAudioProcessor::rewriteParameter (int index, float value)
 
 void BrenvikWobbletonAudioProcessor::sendHostNotifications (const std::vector<HostNotification>& notifications) const
 {
+    jassert (notifications.empty() || ! stateLock_.isHeldByCurrentThread());
+
     const auto& parameters = getParameters();
     for (const auto& notification : notifications)
     {
@@ -394,13 +396,12 @@ BrenvikWobbletonAudioProcessor::ScopedStateLock::ScopedStateLock (const BrenvikW
     : processor_ (processor)
 {
     processor_.stateLock_.enter();
-    ++processor_.stateLockDepth_;
 }
 
 BrenvikWobbletonAudioProcessor::ScopedStateLock::~ScopedStateLock()
 {
     std::vector<HostNotification> due;
-    if (--processor_.stateLockDepth_ == 0)
+    if (processor_.stateLock_.isOutermostHold())
         due.swap (processor_.hostNotificationsDue_);
     processor_.stateLock_.exit();
 

@@ -7,6 +7,7 @@
 #include "processor/ProgramSlot.h"
 #include "processor/ProgramTableGate.h"
 #include "processor/RelaxedAtomic.h"
+#include "processor/StateLock.h"
 
 #include <atomic>
 #include <cstdint>
@@ -195,7 +196,7 @@ public:
     // Serialises everything that reads or rewrites the program table as a whole (saves, loads,
     // program and set switches, preset loads) and guards the preset paths and lastStateXml_.
     // Never taken on the audio thread; taken through ScopedStateLock only.
-    juce::CriticalSection stateLock_;
+    StateLock stateLock_;
 
     std::unique_ptr<juce::XmlElement> lastStateXml_;
     int blockSize_ = 512;
@@ -274,9 +275,8 @@ private:
     // One bit per parameter whose new value the effect has not been given yet.
     std::atomic<std::uint32_t> parametersForEffect_ { 0 };
 
-    // Under the state lock: how deep the calling thread holds it, the notifications due when it
-    // lets go, and how many times the table has been rewritten (a preset save's check).
-    mutable int stateLockDepth_ = 0;
+    // Under the state lock: the notifications due when it is let go, and how many times the table
+    // has been rewritten (a preset save's check).
     mutable std::vector<HostNotification> hostNotificationsDue_;
     std::uint64_t tableVersion_ = 0;
 
