@@ -8,6 +8,7 @@
 #include "processor/ProgramTableGate.h"
 #include "processor/RelaxedAtomic.h"
 #include "processor/StateLock.h"
+#include "processor/ThreadSpecificSlot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -198,6 +199,12 @@ public:
     // Never taken on the audio thread; taken through ScopedStateLock only.
     StateLock stateLock_;
 
+    // Where a thread marks the notification it is sending for one of the processor's own
+    // rewrites, so that the processor's listener passes it over: the one slot of the library
+    // (tests may give another). Without a key nothing is marked, and the processor takes its own
+    // notification as it takes a host sending a value back: the parameter already holds it.
+    const ThreadSpecificSlot* ownNotificationSlot_;
+
     std::unique_ptr<juce::XmlElement> lastStateXml_;
     int blockSize_ = 512;
     int maxBlockSize_ = 0;
@@ -270,6 +277,8 @@ private:
         float value;
     };
     void sendHostNotifications (const std::vector<HostNotification>& notifications) const;
+    // Whether the calling thread is sending this notification for one of this processor's rewrites.
+    bool isOwnNotification (int index, float value) const;
 
     ProgramTableGate tableGate_;
     // One bit per parameter whose new value the effect has not been given yet.
