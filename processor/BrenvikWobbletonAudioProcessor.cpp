@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <pthread.h>
-
 namespace
 {
 const juce::StringArray noteDivisions { "8/1", "4/1", "2/1", "1/1", "1/2D", "1/2", "1/2T", "1/4D", "1/4", "1/4T",
@@ -42,8 +40,7 @@ bool sameValue (float a, float b)
 
 // The notification a thread is sending for one of the processor's own rewrites: the processor's
 // listener hears it as an echo of a change it has already made (table, flags, effect) and passes
-// it over. One slot per thread, read without allocating: a thread_local in a library loaded at run
-// time may allocate at its first use on a thread, and the audio thread reads this too.
+// it over.
 struct OwnNotification
 {
     const void* processor;
@@ -51,23 +48,9 @@ struct OwnNotification
     float value;
 };
 
-pthread_key_t ownNotificationKey()
-{
-    static const pthread_key_t key = []
-    {
-        pthread_key_t created {};
-        [[maybe_unused]] const auto failed = pthread_key_create (&created, nullptr);
-        jassert (failed == 0);
-        return created;
-    }();
-    return key;
-}
-
-bool isOwnNotification (const void* processor, int index, float value)
-{
-    const auto* own = static_cast<const OwnNotification*> (pthread_getspecific (ownNotificationKey()));
-    return own != nullptr && own->processor == processor && own->index == index && sameValue (own->value, value);
-}
+// One slot for every processor of the library: made when the library is loaded, and its key given
+// back when the library is unloaded (a host deletes its instances before that).
+const ThreadSpecificSlot ownNotificationSlotOfLibrary;
 
 juce::AudioParameterFloat* makeContinuous (const char* id, const char* name, float defaultValue, const char* label,
                                            juce::String (*toText) (float, int))
@@ -83,6 +66,7 @@ BrenvikWobbletonAudioProcessor::BrenvikWobbletonAudioProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      ownNotificationSlot_ (&ownNotificationSlotOfLibrary),
       presetExtension_ (Tavlen::Product::presetExtension)
 {
     // Creation order is the parameter order of the whole system: the framework's index of each
@@ -104,7 +88,6 @@ BrenvikWobbletonAudioProcessor::BrenvikWobbletonAudioProcessor()
     addParameterWithRecord (syncOn_ = makeSwitch ("BWbt_001200", "syncOn", false));
 
     initFactoryPrograms();
-    ownNotificationKey();   // made here, on the thread that creates the processor
 }
 
 BrenvikWobbletonAudioProcessor::~BrenvikWobbletonAudioProcessor()
@@ -304,7 +287,7 @@ void BrenvikWobbletonAudioProcessor::parameterValueChanged (int parameterIndex, 
         return;
 
     // The host hearing of a rewrite this processor has already made.
-    if (isOwnNotification (this, parameterIndex, newValue))
+    if (isOwnNotification (parameterIndex, newValue))
         return;
 
     takeParameterChange (parameterIndex, newValue);
@@ -374,6 +357,8 @@ void BrenvikWobbletonAudioProcessor::rewriteParameter (int index, float value)
 
 void BrenvikWobbletonAudioProcessor::sendHostNotifications (const std::vector<HostNotification>& notifications) const
 {
+    jassert (notifications.empty() || ! stateLock_.isHeldByCurrentThread());
+
     const auto& parameters = getParameters();
     for (const auto& notification : notifications)
     {
@@ -383,24 +368,29 @@ void BrenvikWobbletonAudioProcessor::sendHostNotifications (const std::vector<Ho
             continue;
 
         OwnNotification own { this, notification.index, notification.value };
-        auto* const outer = pthread_getspecific (ownNotificationKey());   // a host may load in its callback
-        pthread_setspecific (ownNotificationKey(), &own);
+        auto* const outer = ownNotificationSlot_->get();   // a host may load in its callback
+        ownNotificationSlot_->set (&own);
         parameter->sendValueChangedMessageToListeners (notification.value);
-        pthread_setspecific (ownNotificationKey(), outer);
+        ownNotificationSlot_->set (outer);
     }
+}
+
+bool BrenvikWobbletonAudioProcessor::isOwnNotification (int index, float value) const
+{
+    const auto* own = static_cast<const OwnNotification*> (ownNotificationSlot_->get());
+    return own != nullptr && own->processor == this && own->index == index && sameValue (own->value, value);
 }
 
 BrenvikWobbletonAudioProcessor::ScopedStateLock::ScopedStateLock (const BrenvikWobbletonAudioProcessor& processor)
     : processor_ (processor)
 {
     processor_.stateLock_.enter();
-    ++processor_.stateLockDepth_;
 }
 
 BrenvikWobbletonAudioProcessor::ScopedStateLock::~ScopedStateLock()
 {
     std::vector<HostNotification> due;
-    if (--processor_.stateLockDepth_ == 0)
+    if (processor_.stateLock_.isOutermostHold())
         due.swap (processor_.hostNotificationsDue_);
     processor_.stateLock_.exit();
 

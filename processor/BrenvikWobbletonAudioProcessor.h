@@ -7,6 +7,8 @@
 #include "processor/ProgramSlot.h"
 #include "processor/ProgramTableGate.h"
 #include "processor/RelaxedAtomic.h"
+#include "processor/StateLock.h"
+#include "processor/ThreadSpecificSlot.h"
 
 #include <atomic>
 #include <cstdint>
@@ -195,7 +197,13 @@ public:
     // Serialises everything that reads or rewrites the program table as a whole (saves, loads,
     // program and set switches, preset loads) and guards the preset paths and lastStateXml_.
     // Never taken on the audio thread; taken through ScopedStateLock only.
-    juce::CriticalSection stateLock_;
+    StateLock stateLock_;
+
+    // Where a thread marks the notification it is sending for one of the processor's own
+    // rewrites, so that the processor's listener passes it over: the one slot of the library
+    // (tests may give another). Without a key nothing is marked, and the processor takes its own
+    // notification as it takes a host sending a value back: the parameter already holds it.
+    const ThreadSpecificSlot* ownNotificationSlot_;
 
     std::unique_ptr<juce::XmlElement> lastStateXml_;
     int blockSize_ = 512;
@@ -269,14 +277,15 @@ private:
         float value;
     };
     void sendHostNotifications (const std::vector<HostNotification>& notifications) const;
+    // Whether the calling thread is sending this notification for one of this processor's rewrites.
+    bool isOwnNotification (int index, float value) const;
 
     ProgramTableGate tableGate_;
     // One bit per parameter whose new value the effect has not been given yet.
     std::atomic<std::uint32_t> parametersForEffect_ { 0 };
 
-    // Under the state lock: how deep the calling thread holds it, the notifications due when it
-    // lets go, and how many times the table has been rewritten (a preset save's check).
-    mutable int stateLockDepth_ = 0;
+    // Under the state lock: the notifications due when it is let go, and how many times the table
+    // has been rewritten (a preset save's check).
     mutable std::vector<HostNotification> hostNotificationsDue_;
     std::uint64_t tableVersion_ = 0;
 

@@ -170,58 +170,71 @@ TEST_F (ConcurrentHost, ANoteDivisionChangeIsNeverLostToATempoRamp)
 
 //==============================================================================
 // A host that takes a lock of its own when it hears of a change, which its worker thread holds
-// while it saves the state (a host guarding its undo history, say). It waits at most 200 ms for
-// that lock: a notification sent while the processor holds the lock the worker's save waits for
-// would wait for ever, and is counted instead.
+// while it saves the state (a host guarding its undo history, say). A notification sent while the
+// processor holds its state lock on the notifying thread would wait for ever: the worker's save
+// waits for that lock while it holds the host's. So the host first asks whether it is called from
+// under the processor's lock, and counts such a call instead of waiting. Otherwise the worker lets
+// go once its save is done, however slow the machine; the long limit only keeps some other lock
+// cycle from hanging the run.
 class LockingHost : public juce::AudioProcessorListener
 {
 public:
+    explicit LockingHost (const Processor& processor) : processor_ (processor) {}
+
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
-        if (! lockWithin200ms())
-            return;
         heard.push_back ({ index, value });
-        lock.unlock();
+        takeAndReleaseTheHostLock();
     }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
     {
-        if (! lockWithin200ms())
-            return;
         ++displayChanges;
-        lock.unlock();
+        takeAndReleaseTheHostLock();
     }
 
     std::mutex lock;
-    std::atomic<int> timeouts { 0 };
-    std::vector<std::pair<int, float>> heard;   // only the message thread changes anything here
+    std::atomic<int> callsUnderTheStateLock { 0 };
+    std::atomic<int> stalls { 0 };
+    // Only the message thread changes these.
+    std::vector<std::pair<int, float>> heard;
     int displayChanges = 0;
 
 private:
-    // Polled: ThreadSanitizer's clang 14 does not see a timed mutex taken with a time limit.
-    bool lockWithin200ms()
+    void takeAndReleaseTheHostLock()
     {
-        const auto end = Clock::now() + std::chrono::milliseconds (200);
+        if (processor_.stateLock_.isHeldByCurrentThread())
+        {
+            ++callsUnderTheStateLock;
+            return;
+        }
+
+        // Polled: ThreadSanitizer's clang 14 does not see a timed mutex taken with a time limit.
+        // After one stall the host waits no more, so that the run ends and reports it.
+        const auto end = Clock::now() + std::chrono::seconds (60);
         while (! lock.try_lock())
         {
-            if (Clock::now() > end)
+            if (stalls.load() > 0 || Clock::now() > end)
             {
-                ++timeouts;
-                return false;
+                ++stalls;
+                return;
             }
             std::this_thread::sleep_for (std::chrono::microseconds (50));
         }
-        return true;
+        lock.unlock();
     }
+
+    const Processor& processor_;
 };
 
 // Program and set switches, state and preset loads on the message thread, each telling such a
 // host of every parameter it rewrites, while the host's worker saves under its own lock: the host
-// is never kept waiting, and hears what it always heard, every parameter once, in order, with the
-// value the set that now plays holds.
+// is never called from under the processor's state lock (so never kept waiting by its own save),
+// and hears what it always heard, every parameter once, in order, with the value the set that now
+// plays holds.
 TEST_F (ConcurrentHost, AHostLockingWhenItHearsAChangeIsNeverKeptWaitingByItsOwnSave)
 {
-    LockingHost host;
+    LockingHost host (processor);
     processor.addListener (&host);
 
     const juce::MemoryBlock states[] { distinctState (9, 5, 1), distinctState (10, 8, 0) };
@@ -253,7 +266,7 @@ TEST_F (ConcurrentHost, AHostLockingWhenItHearsAChangeIsNeverKeptWaitingByItsOwn
     int round = 0, wrongNotifications = 0, displayChanges = 0;
     juce::String firstWrong;
     const auto end = Clock::now() + runLength();
-    while (Clock::now() < end || round < 100)
+    while ((Clock::now() < end || round < 100) && host.stalls.load() == 0)
     {
         const auto& action = actions[round % std::size (actions)];
         const auto heardBefore = host.heard.size();
@@ -276,7 +289,8 @@ TEST_F (ConcurrentHost, AHostLockingWhenItHearsAChangeIsNeverKeptWaitingByItsOwn
     processor.removeListener (&host);
 
     EXPECT_GT (worker.rounds(), 0);
-    EXPECT_EQ (host.timeouts.load(), 0) << "notifications that waited 200 ms for the host's lock, in " << round << " actions";
+    EXPECT_EQ (host.callsUnderTheStateLock.load(), 0) << "notifications sent under the processor's state lock, in " << round << " actions";
+    EXPECT_EQ (host.stalls.load(), 0) << "a notification waited a minute for the host's lock";
     EXPECT_EQ (wrongNotifications, 0) << "of " << round << " actions; the first: " << firstWrong;
     EXPECT_EQ (host.displayChanges, displayChanges);
 }
