@@ -6,6 +6,7 @@
 #include "XErrorReporting.h"
 
 #include "standalone/WobbletonStandaloneWindow.h"
+#include "standalone/jack/JackAudioIODeviceType.h"
 
 #include "ui/devicesettings/AudioDeviceSelectorComponent.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
@@ -160,4 +161,21 @@ TEST_F (StandaloneBanner, SettingsButtonStillOpensTheMakersDeviceSelectorAfterRe
     pumpUntil ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() == 0; });
 
     expectOurSettingsPanel (clickBannerButton());
+}
+
+// The window's device manager offers ALSA and, beside it, the program's own JACK type, not the
+// framework's.
+TEST_F (StandaloneBanner, TheDeviceTypesAreAlsaAndTheProgramsOwnJack)
+{
+    juce::StringArray names;
+    int ownJackTypes = 0;
+
+    for (auto* type : window->getDeviceManager().getAvailableDeviceTypes())
+    {
+        names.add (type->getTypeName());
+        ownJackTypes += dynamic_cast<Tavlen::JackAudioIODeviceType*> (type) != nullptr ? 1 : 0;
+    }
+
+    EXPECT_EQ (names, (juce::StringArray { "ALSA", "JACK" }));
+    EXPECT_EQ (ownJackTypes, 1);
 }
