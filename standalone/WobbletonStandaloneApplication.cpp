@@ -50,10 +50,10 @@ void WobbletonStandaloneApplication::shutdown()
     mainWindow = nullptr;
     appProperties.saveIfNeeded();
 
-    // A JACK client is closed on a thread of its own. If the library never lets go of one, the
+    // The JACK client is closed on a thread of its own. If the library does not answer, the
     // program ends at once, its settings saved, rather than take the library's globals away
     // under that call.
-    if (! JackCallRunner::waitUntilAllCallsReturned (std::chrono::seconds (5)))
+    if (! JackCallRunner::closeTheProgramsClient (std::chrono::seconds (5)))
     {
         std::cerr << getApplicationName() << ": the JACK library did not answer; ending without it" << std::endl;
         std::_Exit (getApplicationReturnValue());

@@ -11,18 +11,19 @@ constexpr int pollIntervalMs = 50;
 } // namespace
 
 JackAudioIODevice::JackAudioIODevice (const juce::String& inName, const juce::String& outName,
-                                      std::shared_ptr<JackClientSession> clientSession, const juce::String& creationError,
+                                      std::shared_ptr<JackClientSession> clientSession,
+                                      std::shared_ptr<const JackDevicePorts> devicePorts, const juce::String& creationError,
                                       std::chrono::milliseconds limit, std::function<void()> notify)
     : juce::AudioIODevice (outName.isEmpty() ? inName : outName, "JACK"),
       inputName (inName),
       outputName (outName),
       session (std::move (clientSession)),
+      ports (std::move (devicePorts)),
       callLimit (limit),
       notifyChannelsChanged (std::move (notify)),
-      lastError (creationError),
-      clientClosed (session == nullptr)
+      lastError (creationError)
 {
-    if (session != nullptr)
+    if (ports != nullptr)
     {
         portChangesSeen = session->portConnectionChanges.load();
         startTimer (pollIntervalMs);
@@ -33,40 +34,31 @@ JackAudioIODevice::~JackAudioIODevice()
 {
     stopTimer();
     stop();
-    closeClient();
+
+    // Nobody waits for it: the call holds the ports and the client until it has run.
+    if (ports != nullptr)
+        JackCallRunner::get().post ([removing = session, removed = ports] { removing->removeDevicePorts (*removed); });
 }
 
 //==============================================================================
-bool JackAudioIODevice::clientUsable() const
+bool JackAudioIODevice::usable() const
 {
-    return ! clientClosed && ! session->serverGone.load();
-}
-
-void JackAudioIODevice::closeClient()
-{
-    if (clientClosed)
-        return;
-
-    clientClosed = true;
-
-    // Nobody waits for it: until the library has let go of the client, the call holds what its
-    // callbacks reach.
-    JackCallRunner::get().post ([closing = session] { closing->close(); });
+    return ports != nullptr && ! session->serverGone.load();
 }
 
 juce::StringArray JackAudioIODevice::getOutputChannelNames()
 {
-    return clientUsable() ? session->outputChannelNames : juce::StringArray();
+    return usable() ? ports->outputChannelNames : juce::StringArray();
 }
 
 juce::StringArray JackAudioIODevice::getInputChannelNames()
 {
-    return clientUsable() ? session->inputChannelNames : juce::StringArray();
+    return usable() ? ports->inputChannelNames : juce::StringArray();
 }
 
 juce::Array<double> JackAudioIODevice::getAvailableSampleRates()
 {
-    if (! clientUsable())
+    if (! usable())
         return {};
 
     return { session->sampleRate };
@@ -74,7 +66,7 @@ juce::Array<double> JackAudioIODevice::getAvailableSampleRates()
 
 juce::Array<int> JackAudioIODevice::getAvailableBufferSizes()
 {
-    if (! clientUsable())
+    if (! usable())
         return {};
 
     return { session->bufferSize.load() };
@@ -82,22 +74,22 @@ juce::Array<int> JackAudioIODevice::getAvailableBufferSizes()
 
 int JackAudioIODevice::getCurrentBufferSizeSamples()
 {
-    return clientUsable() ? session->bufferSize.load() : 0;
+    return usable() ? session->bufferSize.load() : 0;
 }
 
 double JackAudioIODevice::getCurrentSampleRate()
 {
-    return clientUsable() ? session->sampleRate : 0.0;
+    return usable() ? session->sampleRate : 0.0;
 }
 
 int JackAudioIODevice::getOutputLatencyInSamples()
 {
-    return clientUsable() ? outputLatency : 0;
+    return usable() ? outputLatency : 0;
 }
 
 int JackAudioIODevice::getInputLatencyInSamples()
 {
-    return clientUsable() ? inputLatency : 0;
+    return usable() ? inputLatency : 0;
 }
 
 int JackAudioIODevice::getXRunCount() const noexcept
@@ -111,38 +103,38 @@ juce::String JackAudioIODevice::open (const juce::BigInteger& inputChannels, con
 {
     close();
 
-    if (session == nullptr)
+    if (ports == nullptr)
         return lastError;
 
-    if (! clientUsable())
+    if (! usable())
         return lastError = juce::translate ("JACK server not running");
 
     // Filled by the call, which may still run after we stopped waiting for it.
-    struct Activation
+    struct Connecting
     {
         juce::String error;
         JackClientSession::Connections connections;
     };
-    auto activation = std::make_shared<Activation>();
+    auto connecting = std::make_shared<Connecting>();
     const auto outcome = JackCallRunner::get().run (
-        [activating = session, activation, inputChannels, outputChannels] {
-            activation->error = activating->activateAndConnect (inputChannels, outputChannels);
-            activation->connections = activating->readConnections();
+        [s = session, p = ports, connecting, inputChannels, outputChannels] {
+            connecting->error = s->connect (*p, inputChannels, outputChannels);
+            connecting->connections = s->readConnections (*p);
         },
         callLimit,
-        [activated = session] { activated->deactivate(); });
+        [s = session, p = ports] { s->disconnect (*p); });
 
     if (outcome != JackCallRunner::Outcome::done)
         return lastError = juce::translate ("JACK server not answering");
 
-    lastError = activation->error;
+    lastError = connecting->error;
 
     if (lastError.isNotEmpty())
         return lastError;
 
     deviceIsOpen = true;
     bufferSizeStarted = session->bufferSize.load();
-    takeConnections (activation->connections);
+    takeConnections (connecting->connections);
     return {};
 }
 
@@ -155,13 +147,13 @@ void JackAudioIODevice::close()
 
     deviceIsOpen = false;
 
-    if (clientUsable())
-        JackCallRunner::get().post ([deactivating = session] { deactivating->deactivate(); });
+    if (usable())
+        JackCallRunner::get().post ([s = session, p = ports] { s->disconnect (*p); });
 }
 
 bool JackAudioIODevice::isOpen()
 {
-    return deviceIsOpen && session != nullptr && ! session->serverGone.load();
+    return deviceIsOpen && usable();
 }
 
 void JackAudioIODevice::start (juce::AudioIODeviceCallback* newCallback)
@@ -172,9 +164,12 @@ void JackAudioIODevice::start (juce::AudioIODeviceCallback* newCallback)
     if (newCallback != nullptr)
         newCallback->audioDeviceAboutToStart (this);
 
+    // The audio thread is done with the old callback when this returns.
     auto* const oldCallback = callback;
-    if (session != nullptr)
-        session->setCallback (newCallback);  // the audio thread is done with the old one when this returns
+    if (newCallback != nullptr)
+        session->play (*ports, newCallback, activeInputChannels, activeOutputChannels);
+    else if (ports != nullptr)
+        session->silence (*ports);
     callback = newCallback;
 
     if (oldCallback != nullptr)
@@ -194,12 +189,12 @@ bool JackAudioIODevice::isPlaying()
 //==============================================================================
 void JackAudioIODevice::updateActivePorts()
 {
-    if (! deviceIsOpen || ! clientUsable())
+    if (! deviceIsOpen || ! usable())
         return;
 
     auto connections = std::make_shared<JackClientSession::Connections>();
-    const auto outcome = JackCallRunner::get().run ([reading = session, connections] { *connections = reading->readConnections(); },
-                                                    callLimit);
+    const auto outcome = JackCallRunner::get().run (
+        [s = session, p = ports, connections] { *connections = s->readConnections (*p); }, callLimit);
 
     // Not answering: the ports stay as they were until the next change.
     if (outcome == JackCallRunner::Outcome::done)
@@ -219,7 +214,6 @@ void JackAudioIODevice::takeConnections (const JackClientSession::Connections& c
 
     activeInputChannels = connections.inputs;
     activeOutputChannels = connections.outputs;
-    session->setActivePorts (activeInputChannels, activeOutputChannels);
 
     if (playing != nullptr)
         start (playing);
@@ -235,17 +229,10 @@ void JackAudioIODevice::handleServerGone()
     stopTimer();
     stop();
     deviceIsOpen = false;
-    closeClient();
 }
 
 void JackAudioIODevice::timerCallback()
 {
-    if (clientClosed)
-    {
-        stopTimer();
-        return;
-    }
-
     if (session->serverGone.load())
     {
         handleServerGone();

@@ -1,14 +1,14 @@
 #pragma once
 
-// A JACK "device": the program's client on a JACK server, with its inputs taken from one other
-// client's outputs and its outputs feeding another client's inputs. Message thread only. The
-// client itself and everything the JACK library may call lives in a JackClientSession that this
-// shares, so a library callback never reaches a device that has gone; every call that may block
-// in the library runs on the JackCallRunner, waited for at most a few seconds.
+// A JACK "device": ports on the program's JACK client, its inputs taken from one other client's
+// outputs and its outputs feeding another client's inputs. Message thread only. The client and
+// everything the JACK library may call live in a JackClientSession that this shares, so a library
+// callback never reaches a device that has gone; every call into the library runs on the
+// JackCallRunner, and a call that may block is waited for at most a few seconds.
 //
 // When the server goes away the device stops (isOpen() turns false at once; the callback is told
-// and the client is closed on the message thread shortly after), and can never play again: the
-// user chooses the device anew once the server is back.
+// on the message thread shortly after) and can never play again: the user chooses the device anew
+// once the server is back.
 
 #include "standalone/jack/JackClientSession.h"
 
@@ -21,10 +21,11 @@ class JackAudioIODevice : public juce::AudioIODevice,
                           private juce::Timer
 {
 public:
-    // session is null when no client could be made; creationError then says why.
+    // ports is null when none could be made; creationError then says why.
     JackAudioIODevice (const juce::String& inputName, const juce::String& outputName,
-                       std::shared_ptr<JackClientSession> session, const juce::String& creationError,
-                       std::chrono::milliseconds callLimit, std::function<void()> notifyChannelsChanged);
+                       std::shared_ptr<JackClientSession> session, std::shared_ptr<const JackDevicePorts> ports,
+                       const juce::String& creationError, std::chrono::milliseconds callLimit,
+                       std::function<void()> notifyChannelsChanged);
     ~JackAudioIODevice() override;
 
     juce::StringArray getOutputChannelNames() override;
@@ -60,16 +61,15 @@ private:
     void updateActivePorts();   // reads them on the call runner
     void takeConnections (const JackClientSession::Connections&);
 
-    // The client can still be asked: the server has not gone and it has not been closed.
-    bool clientUsable() const;
-    void closeClient();
+    // The device has its ports and their server has not gone away.
+    bool usable() const;
 
     std::shared_ptr<JackClientSession> session;
+    std::shared_ptr<const JackDevicePorts> ports;
     const std::chrono::milliseconds callLimit;
     std::function<void()> notifyChannelsChanged;
     juce::String lastError;
     bool deviceIsOpen = false;
-    bool clientClosed = false;
     juce::AudioIODeviceCallback* callback = nullptr;
     juce::BigInteger activeInputChannels, activeOutputChannels;
     int inputLatency = 0, outputLatency = 0;

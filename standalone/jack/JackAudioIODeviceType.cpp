@@ -12,31 +12,11 @@ struct DeviceLists
     juce::StringArray inputs, outputs;
 };
 
-// Reads the device lists through our open client if there is one: opening another then would
-// make the library delete ours if its server has just gone away.
-void readDeviceLists (const JackLibrary& library, const juce::String& ownName, DeviceLists& lists)
-{
-    if (const auto* open = JackClientSession::findOpen())
-    {
-        open->readDeviceLists (ownName, lists.inputs, lists.outputs);
-        lists.serverRunning = true;
-        return;
-    }
-
-    lists.serverRunning = JackClientSession::readDeviceListsThroughNewClient (library, ownName, lists.inputs, lists.outputs);
-}
-
-struct OpenedClient
+struct DeviceMade
 {
     std::shared_ptr<JackClientSession> session;
+    std::shared_ptr<const JackDevicePorts> ports;
     juce::String error;
-
-    void closeIfOpen()
-    {
-        if (session != nullptr)
-            session->close();
-        session.reset();
-    }
 };
 } // namespace
 
@@ -60,8 +40,15 @@ void JackAudioIODeviceType::scanForDevices()
 
     // Filled by the call, which may still run after we stopped waiting for it.
     auto lists = std::make_shared<DeviceLists>();
-    const auto outcome = JackCallRunner::get().run ([library, lists, own = clientName] { readDeviceLists (*library, own, *lists); },
-                                                    callLimit);
+    const auto outcome = JackCallRunner::get().run (
+        [library, lists, own = clientName] {
+            if (const auto session = JackClientSession::get (*library, own))
+            {
+                session->readDeviceLists (lists->inputs, lists->outputs);
+                lists->serverRunning = true;
+            }
+        },
+        callLimit);
 
     if (outcome != JackCallRunner::Outcome::done)
     {
@@ -100,23 +87,28 @@ juce::AudioIODevice* JackAudioIODeviceType::createDevice (const juce::String& ou
     if (library == nullptr || (inputNames.indexOf (inputDeviceName) < 0 && outputNames.indexOf (outputDeviceName) < 0))
         return nullptr;
 
-    auto opened = std::make_shared<OpenedClient>();
+    auto made = std::make_shared<DeviceMade>();
     const auto outcome = JackCallRunner::get().run (
-        [library, opened, own = clientName, inputDeviceName, outputDeviceName] {
-            opened->session = JackClientSession::open (*library, own, inputDeviceName, outputDeviceName, opened->error);
-            if (opened->error.isNotEmpty())
-                opened->closeIfOpen();
+        [library, made, own = clientName, inputDeviceName, outputDeviceName] {
+            made->session = JackClientSession::get (*library, own);
+            if (made->session == nullptr)
+                made->error = juce::translate ("JACK server not running");
+            else
+                made->ports = made->session->makeDevicePorts (inputDeviceName, outputDeviceName, made->error);
         },
         callLimit,
-        [opened] { opened->closeIfOpen(); });  // made too late: nobody will use it
+        [made] {   // made too late: nobody will use them
+            if (made->ports != nullptr)
+                made->session->removeDevicePorts (*made->ports);
+        });
 
     const auto notify = [this] { callDeviceChangeListeners(); };
 
     if (outcome != JackCallRunner::Outcome::done)
-        return new JackAudioIODevice (inputDeviceName, outputDeviceName, nullptr, juce::translate ("JACK server not answering"),
-                                      callLimit, notify);
+        return new JackAudioIODevice (inputDeviceName, outputDeviceName, nullptr, nullptr,
+                                      juce::translate ("JACK server not answering"), callLimit, notify);
 
-    return new JackAudioIODevice (inputDeviceName, outputDeviceName, opened->session, opened->error, callLimit, notify);
+    return new JackAudioIODevice (inputDeviceName, outputDeviceName, made->session, made->ports, made->error, callLimit, notify);
 }
 
 juce::String JackAudioIODeviceType::whyNoDevices() const

@@ -2,8 +2,8 @@
 
 // The JACK device type of the program's own: the other clients of the running JACK server as
 // input and output devices, with JackAudioIODevice as the device. Every call that may block in the
-// JACK library (reading the device lists opens a client) runs on the JackCallRunner and is waited
-// for at most `callLimit`: a server that shuts down as the lists are read, or a library that never
+// JACK library (the first reading of the device lists opens the program's client) runs on the
+// JackCallRunner and is waited for at most `callLimit`: a server that shuts down as the lists are read, or a library that never
 // answers, keeps the window busy that long at most, and the device boxes then say so. Message
 // thread only.
 

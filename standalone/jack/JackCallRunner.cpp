@@ -1,5 +1,7 @@
 #include "standalone/jack/JackCallRunner.h"
 
+#include "standalone/jack/JackClientSession.h"
+
 #include <atomic>
 #include <thread>
 
@@ -25,10 +27,15 @@ JackCallRunner& JackCallRunner::get()
     return *runner;
 }
 
-bool JackCallRunner::waitUntilAllCallsReturned (std::chrono::milliseconds limit)
+bool JackCallRunner::closeTheProgramsClient (std::chrono::milliseconds limit)
 {
     auto* runner = programRunner.load();
-    return runner == nullptr || runner->waitUntilIdle (limit);
+
+    if (runner == nullptr)
+        return true;
+
+    runner->post (JackClientSession::closeProgramClient);
+    return runner->waitUntilIdle (limit);
 }
 
 JackCallRunner::JackCallRunner()

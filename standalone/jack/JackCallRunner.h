@@ -42,9 +42,9 @@ public:
     // Waits at most `limit` until every queued call has returned; false when one has not.
     bool waitUntilIdle (std::chrono::milliseconds limit);
 
-    // The same for the program's runner, if it was ever made: before the process ends, so that
-    // no client is still being closed while the library's own globals go.
-    static bool waitUntilAllCallsReturned (std::chrono::milliseconds limit);
+    // As the program ends: closes the program's JACK client, if one was ever opened, and waits at
+    // most `limit` for that and every call queued before; false when one has not returned.
+    static bool closeTheProgramsClient (std::chrono::milliseconds limit);
 
     // True while a call given up on has not returned.
     bool isStuck() const;

@@ -1,5 +1,7 @@
 #include "standalone/jack/JackClientSession.h"
 
+#include "standalone/jack/JackThreadWatch.h"
+
 #include <chrono>
 #include <thread>
 
@@ -7,28 +9,22 @@ namespace Tavlen
 {
 namespace
 {
-// The call runner's bookkeeping (its thread only): our open clients, and the sessions of clients
-// left to the library, kept until it has opened the next client and so deleted them.
-std::vector<JackClientSession*>& openSessions()
+// The call runner's bookkeeping (its thread only), never destroyed: a library thread may still
+// call into what it holds while the process ends.
+std::shared_ptr<JackClientSession>& programClient()
 {
-    static std::vector<JackClientSession*> sessions;
-    return sessions;
+    static auto* const client = new std::shared_ptr<JackClientSession>();
+    return *client;
 }
 
-std::vector<std::shared_ptr<JackClientSession>>& sessionsLeftToLibrary()
+// Clients whose server went away. The library deletes them when the next client is opened, but
+// not if the server went away while that one was being opened; a thread of such a client may be
+// woken by a server started anew under the same name. So what their callbacks reach is kept for
+// good: a few hundred bytes each time a server goes away.
+std::vector<std::shared_ptr<JackClientSession>>& clientsLeftToLibrary()
 {
-    static std::vector<std::shared_ptr<JackClientSession>> sessions;
-    return sessions;
-}
-
-jack_client_t* openClient (const JackLibrary& library, const juce::String& name)
-{
-    jack_status_t status {};
-    auto* client = library.clientOpen (name.toRawUTF8(), JackNoStartServer, &status);
-
-    // Whatever it answered, the library has now deleted the clients whose server went away.
-    sessionsLeftToLibrary().clear();
-    return client;
+    static auto* const clients = new std::vector<std::shared_ptr<JackClientSession>>();
+    return *clients;
 }
 
 // The full names of the ports with the given direction, in the library's order; of one client only
@@ -74,25 +70,11 @@ juce::StringArray shortNames (const juce::StringArray& portNames)
     return names;
 }
 
-std::vector<jack_port_t*> registerPorts (const JackLibrary& library, jack_client_t* client, const char* prefix,
-                                         int count, unsigned long direction)
-{
-    std::vector<jack_port_t*> ports;
-
-    for (int i = 0; i < count; ++i)
-    {
-        const auto name = juce::String (prefix) + juce::String (i + 1);
-        ports.push_back (library.portRegister (client, name.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, direction, 0));
-    }
-
-    return ports;
-}
-
 juce::BigInteger connectedPorts (const JackLibrary& library, const std::vector<jack_port_t*>& ports)
 {
     juce::BigInteger connected;
     for (size_t i = 0; i < ports.size(); ++i)
-        if (ports[i] != nullptr && library.portConnected (ports[i]) > 0)
+        if (library.portConnected (ports[i]) > 0)
             connected.setBit ((int) i);
     return connected;
 }
@@ -103,9 +85,6 @@ int latencyOf (const JackLibrary& library, const std::vector<jack_port_t*>& port
 
     for (auto* port : ports)
     {
-        if (port == nullptr)
-            continue;
-
         jack_latency_range_t range {};
         library.portGetLatencyRange (port, mode, &range);
         latency = juce::jmax (latency, (int) range.max);
@@ -113,93 +92,78 @@ int latencyOf (const JackLibrary& library, const std::vector<jack_port_t*>& port
 
     return latency;
 }
+
+std::vector<jack_port_t*> chosen (const std::vector<jack_port_t*>& ports, const juce::BigInteger& channels)
+{
+    std::vector<jack_port_t*> result;
+    for (size_t i = 0; i < ports.size(); ++i)
+        if (channels[(int) i])
+            result.push_back (ports[i]);
+    return result;
+}
 } // namespace
 
 //==============================================================================
-std::shared_ptr<JackClientSession> JackClientSession::open (const JackLibrary& library, const juce::String& clientName,
-                                                            const juce::String& inputName, const juce::String& outputName,
-                                                            juce::String& error)
+std::shared_ptr<JackClientSession> JackClientSession::get (const JackLibrary& library, const juce::String& clientName)
 {
-    // A device manager runs one device at a time, and closes one before it opens the next.
-    jassert (findOpen() == nullptr);
+    auto& current = programClient();
 
-    auto* client = openClient (library, clientName);
+    if (current != nullptr && ! current->serverGone.load())
+        return current;
 
-    if (client == nullptr)
+    if (current != nullptr)
     {
-        error = juce::translate ("JACK server not running");
-        return {};
+        // Its server went away: the library deletes it as the next client is opened.
+        current->publish (nullptr);
+        clientsLeftToLibrary().push_back (std::move (current));
+        current.reset();
     }
 
-    // Our inputs take the other client's outputs, and our outputs feed its inputs.
-    auto sources = portNames (library, client, JackPortIsOutput, inputName);
-    auto destinations = portNames (library, client, JackPortIsInput, outputName);
+    // The library deletes those clients as it opens the next one, killing their notification
+    // threads: first let those threads handle the last of their server's notifications and end,
+    // as they do once the server has gone. While a server takes its time to go, this waits.
+    for (const auto& left : clientsLeftToLibrary())
+        while (left->notificationThread != nullptr && ! left->notificationThread->load())
+            std::this_thread::sleep_for (std::chrono::milliseconds (5));
 
-    std::shared_ptr<JackClientSession> session (new JackClientSession (library, client, shortNames (sources),
-                                                                       shortNames (destinations), sources, destinations));
-    openSessions().push_back (session.get());
-
-    for (const auto* ports : { &session->inputPorts, &session->outputPorts })
-        for (auto* port : *ports)
-            if (port == nullptr)
-                error = juce::translate ("the JACK server refused a port");
-
-    return session;
-}
-
-bool JackClientSession::readDeviceListsThroughNewClient (const JackLibrary& library, const juce::String& clientName,
-                                                         juce::StringArray& inputs, juce::StringArray& outputs)
-{
-    // It has no ports, so it is never listed itself.
-    auto* client = openClient (library, clientName + " scan");
+    const JackThreadWatch watch;
+    jack_status_t status {};
+    auto* client = library.clientOpen (clientName.toRawUTF8(), JackNoStartServer, &status);
 
     if (client == nullptr)
-        return false;
+        return {};
 
-    inputs = clientsWithPorts (library, client, JackPortIsOutput, { clientName });   // they play into ours
-    outputs = clientsWithPorts (library, client, JackPortIsInput, { clientName });
+    current.reset (new JackClientSession (library, client));
+    current->configuredName = clientName;
 
-    // Closed at once, before any other client is opened: the library cannot have deleted it.
-    library.clientClose (client);
-    return true;
+    // The notification thread is the last the library makes as it opens a client (before it, the
+    // library may make a thread of its own, for the first client).
+    if (! watch.threadsMade().empty())
+        current->notificationThread = watch.threadsMade().back();
+
+    return current;
 }
 
-JackClientSession* JackClientSession::findOpen()
+void JackClientSession::closeProgramClient()
 {
-    for (auto* session : openSessions())
-        if (! session->serverGone.load())
-            return session;
-
-    return nullptr;
+    if (auto& current = programClient(); current != nullptr && current->clientUsable())
+    {
+        current->publish (nullptr);
+        current->library.clientClose (current->client);
+        current->client = nullptr;
+    }
 }
 
 int JackClientSession::countLeftToLibrary()
 {
-    return (int) sessionsLeftToLibrary().size();
+    return (int) clientsLeftToLibrary().size();
 }
 
-void JackClientSession::readDeviceLists (const juce::String& clientName, juce::StringArray& inputs,
-                                         juce::StringArray& outputs) const
-{
-    const juce::StringArray ownNames { clientName, name };   // the server may have named ours otherwise
-    inputs = clientsWithPorts (library, client, JackPortIsOutput, ownNames);
-    outputs = clientsWithPorts (library, client, JackPortIsInput, ownNames);
-}
-
-JackClientSession::JackClientSession (const JackLibrary& l, jack_client_t* c, juce::StringArray inputNames,
-                                      juce::StringArray outputNames, juce::StringArray sources, juce::StringArray destinations)
-    : name (juce::CharPointer_UTF8 (l.getClientName (c))),
-      inputChannelNames (std::move (inputNames)),
-      outputChannelNames (std::move (outputNames)),
-      sampleRate ((double) l.getSampleRate (c)),
+JackClientSession::JackClientSession (const JackLibrary& l, jack_client_t* c)
+    : sampleRate ((double) l.getSampleRate (c)),
       library (l),
       client (c),
-      sourcePorts (std::move (sources)),
-      destinationPorts (std::move (destinations)),
-      inputPorts (registerPorts (l, c, "in_", inputChannelNames.size(), JackPortIsInput)),
-      outputPorts (registerPorts (l, c, "out_", outputChannelNames.size(), JackPortIsOutput)),
-      inputBuffers (inputPorts.size() + 1),
-      outputBuffers (outputPorts.size() + 1)
+      name (juce::CharPointer_UTF8 (l.getClientName (c)))
 {
     bufferSize = (int) library.getBufferSize (client);
 
@@ -211,75 +175,169 @@ JackClientSession::JackClientSession (const JackLibrary& l, jack_client_t* c, ju
     library.onInfoShutdown (client, shutdownCallback, this);
 }
 
-JackClientSession::~JackClientSession()
+JackClientSession::~JackClientSession() = default;
+
+bool JackClientSession::clientUsable() const
 {
-    // Only ever let go of once the library can no longer call in.
-    jassert (client == nullptr);
+    return client != nullptr && ! serverGone.load();
 }
 
 //==============================================================================
-juce::String JackClientSession::activateAndConnect (const juce::BigInteger& inputChannels, const juce::BigInteger& outputChannels)
+void JackClientSession::readDeviceLists (juce::StringArray& inputs, juce::StringArray& outputs) const
 {
-    if (serverGone.load() || library.activate (client) != 0)
+    // Ours too when the server had to name it otherwise (another instance holds the name).
+    const juce::StringArray ownNames { configuredName, name };
+    inputs = clientsWithPorts (library, client, JackPortIsOutput, ownNames);   // they play into ours
+    outputs = clientsWithPorts (library, client, JackPortIsInput, ownNames);
+}
+
+std::shared_ptr<const JackDevicePorts> JackClientSession::makeDevicePorts (const juce::String& inputName,
+                                                                           const juce::String& outputName, juce::String& error)
+{
+    if (! clientUsable())
+    {
+        error = juce::translate ("JACK server not running");
+        return {};
+    }
+
+    // Our inputs take the other client's outputs, and our outputs feed its inputs.
+    auto ports = std::make_shared<JackDevicePorts>();
+    ports->sources = portNames (library, client, JackPortIsOutput, inputName);
+    ports->destinations = portNames (library, client, JackPortIsInput, outputName);
+    ports->inputChannelNames = shortNames (ports->sources);
+    ports->outputChannelNames = shortNames (ports->destinations);
+
+    const auto makePorts = [&] (const char* prefix, int count, unsigned long direction, std::vector<jack_port_t*>& made)
+    {
+        for (int i = 0; i < count && error.isEmpty(); ++i)
+        {
+            const auto portName = juce::String (prefix) + juce::String (i + 1);
+            if (auto* port = library.portRegister (client, portName.toRawUTF8(), JACK_DEFAULT_AUDIO_TYPE, direction, 0))
+                made.push_back (port);
+            else
+                error = juce::translate ("the JACK server refused a port");
+        }
+    };
+
+    makePorts ("in_", ports->sources.size(), JackPortIsInput, ports->inputs);
+    makePorts ("out_", ports->destinations.size(), JackPortIsOutput, ports->outputs);
+
+    if (error.isNotEmpty())
+    {
+        removeDevicePorts (*ports);
+        return {};
+    }
+
+    return ports;
+}
+
+void JackClientSession::removeDevicePorts (const JackDevicePorts& ports)
+{
+    {
+        // The process callback no longer touches them once this returns.
+        const std::lock_guard<std::mutex> lock (planWriters);
+        if (currentPlan != nullptr && currentPlan->owner == &ports)
+            publishLocked (nullptr);
+    }
+
+    if (! clientUsable())
+        return;
+
+    for (const auto* list : { &ports.inputs, &ports.outputs })
+        for (auto* port : *list)
+            library.portUnregister (client, port);
+}
+
+juce::String JackClientSession::connect (const JackDevicePorts& ports, const juce::BigInteger& inputChannels,
+                                         const juce::BigInteger& outputChannels)
+{
+    if (! clientUsable())
         return juce::translate ("JACK server not running");
 
-    // A port that cannot be connected (its client went away meanwhile) just stays silent.
-    for (int i = 0; i < (int) inputPorts.size(); ++i)
-        if (inputChannels[i] && inputPorts[(size_t) i] != nullptr)
-            library.connect (client, sourcePorts[i].toRawUTF8(), library.portName (inputPorts[(size_t) i]));
+    if (! active)
+    {
+        if (library.activate (client) != 0)
+            return juce::translate ("JACK server not running");
 
-    for (int i = 0; i < (int) outputPorts.size(); ++i)
-        if (outputChannels[i] && outputPorts[(size_t) i] != nullptr)
-            library.connect (client, library.portName (outputPorts[(size_t) i]), destinationPorts[i].toRawUTF8());
+        active = true;
+    }
+
+    // A port that cannot be connected (its client went away meanwhile) just stays silent.
+    for (int i = 0; i < (int) ports.inputs.size(); ++i)
+        if (inputChannels[i])
+            library.connect (client, ports.sources[i].toRawUTF8(), library.portName (ports.inputs[(size_t) i]));
+
+    for (int i = 0; i < (int) ports.outputs.size(); ++i)
+        if (outputChannels[i])
+            library.connect (client, library.portName (ports.outputs[(size_t) i]), ports.destinations[i].toRawUTF8());
 
     return {};
 }
 
-void JackClientSession::deactivate()
+void JackClientSession::disconnect (const JackDevicePorts& ports)
 {
-    if (client != nullptr && ! serverGone.load())
-        library.deactivate (client);
-}
-
-JackClientSession::Connections JackClientSession::readConnections() const
-{
-    if (client == nullptr || serverGone.load())
-        return {};
-
-    return { connectedPorts (library, inputPorts), connectedPorts (library, outputPorts),
-             latencyOf (library, inputPorts, JackCaptureLatency), latencyOf (library, outputPorts, JackPlaybackLatency) };
-}
-
-void JackClientSession::close()
-{
-    if (client == nullptr)
+    if (! clientUsable())
         return;
 
-    auto& open = openSessions();
-    open.erase (std::remove (open.begin(), open.end(), this), open.end());
+    for (const auto* list : { &ports.inputs, &ports.outputs })
+        for (auto* port : *list)
+            library.portDisconnect (client, port);
+}
 
-    if (serverGone.load())
-    {
-        // The library deletes it when the next client is opened, and may call in until then.
-        sessionsLeftToLibrary().push_back (shared_from_this());
-    }
-    else
-    {
-        // No client has been opened since its server was last known to run: the library still
-        // has it, and no longer calls in once this returns.
-        library.clientClose (client);
-    }
+JackClientSession::Connections JackClientSession::readConnections (const JackDevicePorts& ports) const
+{
+    if (! clientUsable())
+        return {};
 
-    client = nullptr;
+    return { connectedPorts (library, ports.inputs), connectedPorts (library, ports.outputs),
+             latencyOf (library, ports.inputs, JackCaptureLatency), latencyOf (library, ports.outputs, JackPlaybackLatency) };
 }
 
 //==============================================================================
-void JackClientSession::setCallback (juce::AudioIODeviceCallback* newCallback)
+void JackClientSession::play (const JackDevicePorts& ports, juce::AudioIODeviceCallback* callback,
+                              const juce::BigInteger& activeInputs, const juce::BigInteger& activeOutputs)
 {
-    callback.store (newCallback);
+    // A client whose server went away may be deleted by the library at any later opening, while a
+    // thread of it may still wake: it must not be given ports to touch.
+    if (serverGone.load())
+    {
+        publish (nullptr);
+        return;
+    }
 
-    // A cycle that began before the store may still be calling the previous callback. A cycle cut
-    // short by a server that went away never ends: that is waited for only so long.
+    auto next = std::make_unique<ProcessPlan>();
+    next->owner = &ports;
+    next->callback = callback;
+    next->activeInputs = chosen (ports.inputs, activeInputs);
+    next->activeOutputs = chosen (ports.outputs, activeOutputs);
+    next->silentOutputs = ports.outputs;
+    next->inputBuffers.resize (next->activeInputs.size() + 1);
+    next->outputBuffers.resize (next->activeOutputs.size() + 1);
+    publish (std::move (next));
+}
+
+void JackClientSession::silence (const JackDevicePorts& ports)
+{
+    play (ports, nullptr, {}, {});
+}
+
+void JackClientSession::publish (std::unique_ptr<const ProcessPlan> next)
+{
+    const std::lock_guard<std::mutex> lock (planWriters);
+    publishLocked (std::move (next));
+}
+
+void JackClientSession::publishLocked (std::unique_ptr<const ProcessPlan> next)
+{
+    auto previous = std::move (currentPlan);
+    currentPlan = std::move (next);
+    plan.store (currentPlan.get());
+    waitForCycleToEnd();   // then nothing uses the previous plan any more
+}
+
+void JackClientSession::waitForCycleToEnd()
+{
+    // A cycle cut short by a server that went away never ends: that is waited for only so long.
     const auto phase = processPhase.load();
     const auto start = std::chrono::steady_clock::now();
 
@@ -289,48 +347,36 @@ void JackClientSession::setCallback (juce::AudioIODeviceCallback* newCallback)
             std::this_thread::yield();
 }
 
-void JackClientSession::setActivePorts (const juce::BigInteger& inputs, const juce::BigInteger& outputs)
-{
-    jassert (callback.load() == nullptr);
-
-    activeInputPorts.clear();
-    for (size_t i = 0; i < inputPorts.size(); ++i)
-        if (inputs[(int) i] && inputPorts[i] != nullptr)
-            activeInputPorts.push_back (inputPorts[i]);
-
-    activeOutputPorts.clear();
-    for (size_t i = 0; i < outputPorts.size(); ++i)
-        if (outputs[(int) i] && outputPorts[i] != nullptr)
-            activeOutputPorts.push_back (outputPorts[i]);
-}
-
 //==============================================================================
 void JackClientSession::process (jack_nframes_t numFrames)
 {
     processPhase.fetch_add (1);
 
-    if (auto* current = callback.load())
+    if (const auto* current = plan.load())
     {
-        size_t numInputs = 0, numOutputs = 0;
+        if (current->callback != nullptr)
+        {
+            size_t numInputs = 0, numOutputs = 0;
 
-        for (auto* port : activeInputPorts)
-            if (auto* buffer = static_cast<float*> (library.portGetBuffer (port, numFrames)))
-                inputBuffers[numInputs++] = buffer;
+            for (auto* port : current->activeInputs)
+                if (auto* buffer = static_cast<float*> (library.portGetBuffer (port, numFrames)))
+                    current->inputBuffers[numInputs++] = buffer;
 
-        for (auto* port : activeOutputPorts)
-            if (auto* buffer = static_cast<float*> (library.portGetBuffer (port, numFrames)))
-                outputBuffers[numOutputs++] = buffer;
+            for (auto* port : current->activeOutputs)
+                if (auto* buffer = static_cast<float*> (library.portGetBuffer (port, numFrames)))
+                    current->outputBuffers[numOutputs++] = buffer;
 
-        if (numInputs + numOutputs > 0)
-            current->audioDeviceIOCallbackWithContext (inputBuffers.data(), (int) numInputs, outputBuffers.data(),
-                                                       (int) numOutputs, (int) numFrames, {});
-    }
-    else
-    {
-        for (auto* port : outputPorts)
-            if (port != nullptr)
+            if (numInputs + numOutputs > 0)
+                current->callback->audioDeviceIOCallbackWithContext (current->inputBuffers.data(), (int) numInputs,
+                                                                     current->outputBuffers.data(), (int) numOutputs,
+                                                                     (int) numFrames, {});
+        }
+        else
+        {
+            for (auto* port : current->silentOutputs)
                 if (auto* buffer = static_cast<float*> (library.portGetBuffer (port, numFrames)))
                     juce::FloatVectorOperations::clear (buffer, (int) numFrames);
+        }
     }
 
     processPhase.fetch_add (1);

@@ -1,5 +1,7 @@
 #include "standalone/jack/JackLibrary.h"
 
+#include "standalone/jack/JackThreadWatch.h"
+
 #include <dlfcn.h>
 
 namespace Tavlen
@@ -33,6 +35,8 @@ const JackLibrary* load()
                        && find (handle, "jack_get_sample_rate", l.getSampleRate)
                        && find (handle, "jack_get_buffer_size", l.getBufferSize)
                        && find (handle, "jack_port_register", l.portRegister)
+                       && find (handle, "jack_port_unregister", l.portUnregister)
+                       && find (handle, "jack_port_disconnect", l.portDisconnect)
                        && find (handle, "jack_port_get_buffer", l.portGetBuffer)
                        && find (handle, "jack_port_name", l.portName) && find (handle, "jack_port_connected", l.portConnected)
                        && find (handle, "jack_port_get_latency_range", l.portGetLatencyRange)
@@ -44,7 +48,8 @@ const JackLibrary* load()
                        && find (handle, "jack_set_buffer_size_callback", l.setBufferSizeCallback)
                        && find (handle, "jack_on_info_shutdown", l.onInfoShutdown)
                        && find (handle, "jack_set_error_function", l.setErrorFunction)
-                       && find (handle, "jack_set_info_function", l.setInfoFunction);
+                       && find (handle, "jack_set_info_function", l.setInfoFunction)
+                       && find (handle, "jack_set_thread_creator", l.setThreadCreator);
 
     // Kept loaded even when incomplete: nothing it started may be unmapped.
     if (! complete)
@@ -52,6 +57,7 @@ const JackLibrary* load()
 
     l.setErrorFunction (quiet);
     l.setInfoFunction (quiet);
+    JackThreadWatch::install (l);
     return &library;
 }
 } // namespace

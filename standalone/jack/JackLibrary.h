@@ -5,6 +5,7 @@
 // never unloaded, since a client it never lets go of may still call into the program.
 
 #include <jack/jack.h>
+#include <jack/thread.h>
 
 namespace Tavlen
 {
@@ -23,6 +24,8 @@ struct JackLibrary
     decltype (&::jack_get_sample_rate) getSampleRate;
     decltype (&::jack_get_buffer_size) getBufferSize;
     decltype (&::jack_port_register) portRegister;
+    decltype (&::jack_port_unregister) portUnregister;
+    decltype (&::jack_port_disconnect) portDisconnect;
     decltype (&::jack_port_get_buffer) portGetBuffer;
     decltype (&::jack_port_name) portName;
     decltype (&::jack_port_connected) portConnected;
@@ -37,5 +40,6 @@ struct JackLibrary
     decltype (&::jack_on_info_shutdown) onInfoShutdown;
     decltype (&::jack_set_error_function) setErrorFunction;
     decltype (&::jack_set_info_function) setInfoFunction;
+    decltype (&::jack_set_thread_creator) setThreadCreator;
 };
 } // namespace Tavlen

@@ -373,9 +373,10 @@ TEST_F (JackServer, WhenTheServerIsBackChoosingTheDeviceAgainInThePanelReconnect
 }
 
 // A client whose server went away is deleted by the JACK library when the program opens its next
-// client, and the library may call into it until then: what its callbacks reach is kept, after its
-// device has gone, until that next client has been opened, and no longer.
-TEST_F (JackServer, WhatTheCallbacksOfAClientWhoseServerWentAwayReachIsKeptUntilTheLibraryDeletedIt)
+// client (or, if the server went away as that one was being opened, never), and a thread of it may
+// still wake when a server of the same name starts again: what its callbacks reach is kept for good,
+// also after its device has gone and a new client plays on the new server.
+TEST_F (JackServer, WhatTheCallbacksOfAClientWhoseServerWentAwayReachIsKeptForGood)
 {
     const auto countKept = []
     {
@@ -385,13 +386,14 @@ TEST_F (JackServer, WhatTheCallbacksOfAClientWhoseServerWentAwayReachIsKeptUntil
         return *count;
     };
 
+    const auto keptBefore = countKept();   // of earlier tests in this process
     stopServerUnderTheDevice();
     manager.closeAudioDevice();
-    EXPECT_EQ (countKept(), 1);
 
     server->start();
     ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
-    EXPECT_EQ (countKept(), 0);
+    ASSERT_EQ (openSystemDevice (manager), juce::String());
+    EXPECT_EQ (countKept(), keptBefore + 1);
 }
 
 // A server that stops answering (it hangs) while the device plays: the window goes on. Reading the
