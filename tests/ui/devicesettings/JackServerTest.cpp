@@ -137,7 +137,12 @@ public:
     // A server that no longer answers, as one that hangs: its clients' calls wait for it.
     void freeze()
     {
-        if (pid > 0 && ::kill (pid, SIGSTOP) == 0)
+        if (pid <= 0 || ::kill (pid, SIGSTOP) != 0)
+            return;
+
+        // Only once every thread of it has stopped does it no longer answer.
+        int status = 0;
+        if (::waitpid (pid, &status, WUNTRACED) == pid && WIFSTOPPED (status))
             frozen = true;
     }
 
