@@ -1,5 +1,7 @@
 #include "host/AudioHeader.h"
 
+#include "common/TextFromBytes.h"
+
 #include <sndfile.h>
 
 #include <cmath>
@@ -334,7 +336,7 @@ std::optional<AudioHeader> readNist (const Bytes& bytes)
 
     AudioHeader header;
     header.container = AudioHeader::Container::nist;
-    for (const auto& line : juce::StringArray::fromLines (juce::String::fromUTF8 (text)))
+    for (const auto& line : juce::StringArray::fromLines (Tavlen::textFromBytes (text, sizeof (text))))
         if (line.startsWith ("sample_rate -i "))
             header.sampleRate = (double) line.fromLastOccurrenceOf (" ", false, false).getLargeIntValue();
     return header;
@@ -419,7 +421,7 @@ std::optional<AudioHeader> readPvf (const Bytes& bytes)
 
     AudioHeader header;
     header.container = AudioHeader::Container::pvf;
-    const auto fields = juce::StringArray::fromTokens (juce::String (text).fromFirstOccurrenceOf ("\n", false, false).upToFirstOccurrenceOf ("\n", false, false), " ", {});
+    const auto fields = juce::StringArray::fromTokens (Tavlen::textFromBytes (text, sizeof (text)).fromFirstOccurrenceOf ("\n", false, false).upToFirstOccurrenceOf ("\n", false, false), " ", {});
     if (fields.size() >= 2 && fields[1].containsOnly ("0123456789"))
         header.sampleRate = (double) fields[1].getLargeIntValue();
     return header;

@@ -1,5 +1,6 @@
 #include "host/FileChecks.h"
 
+#include "common/TextFromBytes.h"
 #include "processor/StateDocumentReader.h"
 
 #include <cerrno>
@@ -71,7 +72,7 @@ std::optional<juce::File> realPath (const juce::File& file)
     char resolved[PATH_MAX];
     if (::realpath (file.getFullPathName().toRawUTF8(), resolved) == nullptr)
         return {};
-    return juce::File (juce::String::fromUTF8 (resolved));
+    return juce::File (Tavlen::textFromBytes (resolved));
 }
 } // namespace
 

@@ -1,5 +1,7 @@
 #include "host/StatedLength.h"
 
+#include "common/TextFromBytes.h"
+
 #include <sndfile.h>
 
 #include <unistd.h>
@@ -45,7 +47,7 @@ std::optional<juce::int64> nistSampleCount (int descriptor)
     if (length < 8)
         return {};
 
-    const auto text = juce::String::fromUTF8 (header, (int) length);
+    const auto text = Tavlen::textFromBytes (header, (size_t) length);
     if (! text.startsWith ("NIST_1A"))
         return {};
     for (const auto& line : juce::StringArray::fromLines (text))

@@ -1,6 +1,7 @@
 // brenvik-wobbleton: renders audio offline through the effect, as a host would, and shows what
 // a host sees when it registers the plug-in.
 
+#include "common/TextFromBytes.h"
 #include "host/CommandLine.h"
 #include "host/PluginRegistration.h"
 #include "host/RenderCommand.h"
@@ -56,7 +57,7 @@ int main (int argc, char* argv[])
 
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+        arguments.add (Tavlen::textFromBytes (argv[i]));
 
     try
     {

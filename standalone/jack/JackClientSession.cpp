@@ -1,5 +1,6 @@
 #include "standalone/jack/JackClientSession.h"
 
+#include "common/TextFromBytes.h"
 #include "standalone/jack/JackThreadWatch.h"
 
 #include <chrono>
@@ -38,7 +39,7 @@ juce::StringArray portNames (const JackLibrary& library, jack_client_t* client, 
     {
         for (int i = 0; ports[i] != nullptr; ++i)
         {
-            const juce::String name { juce::CharPointer_UTF8 (ports[i]) };
+            const auto name = textFromBytes (ports[i]);
             if (clientName.isEmpty() || name.upToFirstOccurrenceOf (":", false, false) == clientName)
                 names.add (name);
         }
@@ -163,7 +164,7 @@ JackClientSession::JackClientSession (const JackLibrary& l, jack_client_t* c)
     : sampleRate ((double) l.getSampleRate (c)),
       library (l),
       client (c),
-      name (juce::CharPointer_UTF8 (l.getClientName (c)))
+      name (textFromBytes (l.getClientName (c)))
 {
     bufferSize = (int) library.getBufferSize (client);
 
