@@ -535,6 +535,12 @@ INSTANTIATE_TEST_SUITE_P (HostileInputs, HostProgramRefuses, ::testing::Values (
     // then says the file does not exist.
     Refusal { "mpeg_frame_header_followed_by_zeros", inputFile ("x.mp3", wav::Bytes ("\xff\xfb\x90\x64", 4) + wav::Bytes (4000, '\0')), { "@x.mp3", "@out.wav" },
               "begins as MPEG audio, but no MPEG audio could be decoded from it", "@x.mp3" },
+    // A NIST header is text meant as ASCII; malformed UTF-8 in it (an overlong zero, a lead byte
+    // before plain letters) made the framework's string copy write past its allocation. The lines
+    // after it are still read: the rate it states is what is refused.
+    Refusal { "nist_header_holding_malformed_utf8",
+              inputFile ("x.nist", wav::Bytes ("NIST_1A\n   1024\ncomment -s6 \xc0\x80\xf0" "AIF\nsample_rate -i 4000\nend_head\n") + wav::Bytes (1100, '\0')),
+              { "@x.nist", "@out.wav" }, "has an unusable sample rate of 4000 Hz", "@x.nist" },
     Refusal { "wav_cut_before_its_first_sample", inputFile ("x.wav", wav::riff ({ wav::fmt ({}), wav::chunk ("data", "", 2000) })), { "@x.wav", "@out.wav" },
               "holds no sample that could be read, though its header says 1000", "@x.wav" },
     // libsndfile would read this LIST part for ever (its size is negative as a signed number).
