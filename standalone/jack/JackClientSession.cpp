@@ -28,25 +28,41 @@ std::vector<std::shared_ptr<JackClientSession>>& clientsLeftToLibrary()
     return *clients;
 }
 
-// The full names of the ports with the given direction, in the library's order; of one client only
-// when clientName is given.
-juce::StringArray portNames (const JackLibrary& library, jack_client_t* client, unsigned long direction,
-                             const juce::String& clientName = {})
+// A port's full name as shown, and as the library names it: another program's names need not be
+// UTF-8, and a port is connected by its name's own bytes.
+struct NamedPort
 {
-    juce::StringArray names;
+    juce::String name;
+    std::string bytes;
+};
+
+// The ports with the given direction, in the library's order; of one client only when clientName
+// is given.
+std::vector<NamedPort> namedPorts (const JackLibrary& library, jack_client_t* client, unsigned long direction,
+                                   const juce::String& clientName = {})
+{
+    std::vector<NamedPort> named;
 
     if (const char** ports = library.getPorts (client, nullptr, nullptr, direction))
     {
         for (int i = 0; ports[i] != nullptr; ++i)
         {
-            const auto name = textFromBytes (ports[i]);
+            auto name = textFromBytes (ports[i]);
             if (clientName.isEmpty() || name.upToFirstOccurrenceOf (":", false, false) == clientName)
-                names.add (name);
+                named.push_back ({ std::move (name), ports[i] });
         }
 
         library.free (ports);
     }
 
+    return named;
+}
+
+juce::StringArray portNames (const JackLibrary& library, jack_client_t* client, unsigned long direction)
+{
+    juce::StringArray names;
+    for (const auto& port : namedPorts (library, client, direction))
+        names.add (port.name);
     return names;
 }
 
@@ -203,8 +219,16 @@ std::shared_ptr<const JackDevicePorts> JackClientSession::makeDevicePorts (const
 
     // Our inputs take the other client's outputs, and our outputs feed its inputs.
     auto ports = std::make_shared<JackDevicePorts>();
-    ports->sources = portNames (library, client, JackPortIsOutput, inputName);
-    ports->destinations = portNames (library, client, JackPortIsInput, outputName);
+    for (auto& port : namedPorts (library, client, JackPortIsOutput, inputName))
+    {
+        ports->sources.add (port.name);
+        ports->sourceBytes.push_back (std::move (port.bytes));
+    }
+    for (auto& port : namedPorts (library, client, JackPortIsInput, outputName))
+    {
+        ports->destinations.add (port.name);
+        ports->destinationBytes.push_back (std::move (port.bytes));
+    }
     ports->inputChannelNames = shortNames (ports->sources);
     ports->outputChannelNames = shortNames (ports->destinations);
 
@@ -266,11 +290,11 @@ juce::String JackClientSession::connect (const JackDevicePorts& ports, const juc
     // A port that cannot be connected (its client went away meanwhile) just stays silent.
     for (int i = 0; i < (int) ports.inputs.size(); ++i)
         if (inputChannels[i])
-            library.connect (client, ports.sources[i].toRawUTF8(), library.portName (ports.inputs[(size_t) i]));
+            library.connect (client, ports.sourceBytes[(size_t) i].c_str(), library.portName (ports.inputs[(size_t) i]));
 
     for (int i = 0; i < (int) ports.outputs.size(); ++i)
         if (outputChannels[i])
-            library.connect (client, library.portName (ports.outputs[(size_t) i]), ports.destinations[i].toRawUTF8());
+            library.connect (client, library.portName (ports.outputs[(size_t) i]), ports.destinationBytes[(size_t) i].c_str());
 
     return {};
 }

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace Tavlen
@@ -37,6 +38,7 @@ struct JackDevicePorts
 {
     juce::StringArray inputChannelNames, outputChannelNames;   // the other clients' ports, short names
     juce::StringArray sources, destinations;                   // the same, full names
+    std::vector<std::string> sourceBytes, destinationBytes;    // the same as the library names them
     std::vector<jack_port_t*> inputs, outputs;                 // ours
 };
 

@@ -2,6 +2,7 @@
 // the test starts under a name of its own and then stops under the open device.
 #include "standalone/jack/JackAudioIODeviceType.h"
 #include "standalone/jack/JackCallRunner.h"
+#include "standalone/jack/JackLibrary.h"
 #include "ui/devicesettings/DeviceComboBox.h"
 #include "ui/devicesettings/DeviceSettingsTestSupport.h"
 
@@ -399,6 +400,36 @@ TEST_F (JackServer, WhatTheCallbacksOfAClientWhoseServerWentAwayReachIsKeptForGo
     ASSERT_TRUE (systemDeviceListed (*jack)) << "the server did not come back";
     ASSERT_EQ (openSystemDevice (manager), juce::String());
     EXPECT_EQ (countKept(), keptBefore + 1);
+}
+
+// Client and port names come from other programs on the server, as bytes that need not be UTF-8:
+// such a client is listed, its malformed bytes shown as U+FFFD, and can be chosen.
+TEST_F (JackServer, AClientWhoseNameIsNotUtf8IsListedAndCanBeChosen)
+{
+    const auto* library = Tavlen::JackLibrary::get();
+    ASSERT_NE (library, nullptr);
+    jack_status_t status {};
+    auto* other = library->clientOpen ("odd\xC0\x80\xF0" "AIF", JackNoStartServer, &status);
+    ASSERT_NE (other, nullptr);
+    EXPECT_NE (library->portRegister (other, "in\xC0\x80", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0), nullptr);
+    EXPECT_NE (library->portRegister (other, "out\xC0\x80", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0), nullptr);
+    EXPECT_EQ (library->activate (other), 0);
+
+    const auto shown = juce::String ("odd") + juce::String::charToString (0xFFFD) + juce::String::charToString (0xFFFD)
+                       + juce::String::charToString (0xFFFD) + "AIF";
+    EXPECT_TRUE (waitWithoutMessages ([&] {
+        jack->scanForDevices();
+        return jack->getDeviceNames (false).contains (shown) && jack->getDeviceNames (true).contains (shown);
+    })) << jack->getDeviceNames (false).joinIntoString (", ");
+
+    auto setup = manager.getAudioDeviceSetup();
+    setup.outputDeviceName = setup.inputDeviceName = shown;
+    EXPECT_EQ (manager.setAudioDeviceSetup (setup, true), juce::String());
+    ASSERT_NE (manager.getCurrentAudioDevice(), nullptr);
+    EXPECT_EQ (manager.getCurrentAudioDevice()->getActiveOutputChannels().countNumberOfSetBits(), 1);
+
+    manager.closeAudioDevice();
+    library->clientClose (other);
 }
 
 // A server that stops answering (it hangs) while the device plays: the window goes on. Reading the
