@@ -58,33 +58,17 @@ std::vector<NamedPort> namedPorts (const JackLibrary& library, jack_client_t* cl
     return named;
 }
 
-juce::StringArray portNames (const JackLibrary& library, jack_client_t* client, unsigned long direction)
-{
-    juce::StringArray names;
-    for (const auto& port : namedPorts (library, client, direction))
-        names.add (port.name);
-    return names;
-}
-
 // The clients that have ports of the given direction, in the library's order, but our own.
 juce::StringArray clientsWithPorts (const JackLibrary& library, jack_client_t* client, unsigned long direction,
                                     const juce::StringArray& ownNames)
 {
     juce::StringArray clients;
 
-    for (const auto& port : portNames (library, client, direction))
-        if (const auto name = port.upToFirstOccurrenceOf (":", false, false); ! ownNames.contains (name))
+    for (const auto& port : namedPorts (library, client, direction))
+        if (const auto name = port.name.upToFirstOccurrenceOf (":", false, false); ! ownNames.contains (name))
             clients.addIfNotAlreadyThere (name);
 
     return clients;
-}
-
-juce::StringArray shortNames (const juce::StringArray& portNames)
-{
-    juce::StringArray names;
-    for (const auto& name : portNames)
-        names.add (name.fromFirstOccurrenceOf (":", false, false));
-    return names;
 }
 
 juce::BigInteger connectedPorts (const JackLibrary& library, const std::vector<jack_port_t*>& ports)
@@ -219,18 +203,17 @@ std::shared_ptr<const JackDevicePorts> JackClientSession::makeDevicePorts (const
 
     // Our inputs take the other client's outputs, and our outputs feed its inputs.
     auto ports = std::make_shared<JackDevicePorts>();
-    for (auto& port : namedPorts (library, client, JackPortIsOutput, inputName))
+    const auto takePorts = [&] (unsigned long direction, const juce::String& clientName, juce::StringArray& shortNames,
+                                std::vector<std::string>& fullNames)
     {
-        ports->sources.add (port.name);
-        ports->sourceBytes.push_back (std::move (port.bytes));
-    }
-    for (auto& port : namedPorts (library, client, JackPortIsInput, outputName))
-    {
-        ports->destinations.add (port.name);
-        ports->destinationBytes.push_back (std::move (port.bytes));
-    }
-    ports->inputChannelNames = shortNames (ports->sources);
-    ports->outputChannelNames = shortNames (ports->destinations);
+        for (auto& port : namedPorts (library, client, direction, clientName))
+        {
+            shortNames.add (port.name.fromFirstOccurrenceOf (":", false, false));
+            fullNames.push_back (std::move (port.bytes));
+        }
+    };
+    takePorts (JackPortIsOutput, inputName, ports->inputChannelNames, ports->sourceBytes);
+    takePorts (JackPortIsInput, outputName, ports->outputChannelNames, ports->destinationBytes);
 
     const auto makePorts = [&] (const char* prefix, int count, unsigned long direction, std::vector<jack_port_t*>& made)
     {
@@ -244,8 +227,8 @@ std::shared_ptr<const JackDevicePorts> JackClientSession::makeDevicePorts (const
         }
     };
 
-    makePorts ("in_", ports->sources.size(), JackPortIsInput, ports->inputs);
-    makePorts ("out_", ports->destinations.size(), JackPortIsOutput, ports->outputs);
+    makePorts ("in_", (int) ports->sourceBytes.size(), JackPortIsInput, ports->inputs);
+    makePorts ("out_", (int) ports->destinationBytes.size(), JackPortIsOutput, ports->outputs);
 
     if (error.isNotEmpty())
     {

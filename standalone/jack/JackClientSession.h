@@ -37,8 +37,7 @@ namespace Tavlen
 struct JackDevicePorts
 {
     juce::StringArray inputChannelNames, outputChannelNames;   // the other clients' ports, short names
-    juce::StringArray sources, destinations;                   // the same, full names
-    std::vector<std::string> sourceBytes, destinationBytes;    // the same as the library names them
+    std::vector<std::string> sourceBytes, destinationBytes;    // the same, full names as the library gives them
     std::vector<jack_port_t*> inputs, outputs;                 // ours
 };
 
