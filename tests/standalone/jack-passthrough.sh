@@ -178,9 +178,17 @@ open_settings() {
     eval "$(xdotool getwindowgeometry --shell "$main")"
     local item_x=$((X + 90)) item_y=$((Y + 21))
     focus_window "$main"
-    xdotool mousemove $((X + 30)) $((Y + 12)) mousedown 1
-    menu=$(find_window "$menu_title")
-    [ -n "$menu" ] || { xdotool mouseup 1; fail "the Options button opened no menu"; }
+    # A press now and then lost on a busy machine (as in open_menu) is let go and made again.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool mousemove $((X + 30)) $((Y + 12)) mousedown 1
+        menu=$(find_window "$menu_title")
+        [ -n "$menu" ] && break
+        xdotool mouseup 1
+        echo "no menu after pressing the Options button: pressing again"
+        focus_window "$main"
+    done
+    [ -n "$menu" ] || fail "the Options button opened no menu"
     xdotool mousemove "$item_x" "$item_y"
     sleep 0.3
     wait_until item_highlighted "$menu" "$item_y" || { xdotool mouseup 1; fail "the Options menu does not highlight its first item"; }
